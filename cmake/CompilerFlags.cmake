@@ -1,0 +1,28 @@
+# Flags shared by every target. The bit-identical results promised between
+# builds need -ffp-contract=off; -ffast-math and -march=native are never used.
+add_compile_options(-O2 -Wall -Wextra -Werror -ffp-contract=off)
+
+if(KZORVOSURR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+if(MINGW)
+  add_link_options(-static)
+endif()
+
+# The processor columns of the primitives library are told apart by file name:
+# *_sse3.cpp is column 1, *_ssse3.cpp columns 2 and 3; everything else is the
+# x86-64 baseline. Only these files may use the wider instruction sets.
+function(kzorvosurr_column_flags target)
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "_ssse3\\.cpp$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                                  PROPERTIES COMPILE_OPTIONS "-mssse3")
+    elseif(source MATCHES "_sse3\\.cpp$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                                  PROPERTIES COMPILE_OPTIONS "-msse3")
+    endif()
+  endforeach()
+endfunction()

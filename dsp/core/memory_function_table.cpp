@@ -1,0 +1,6 @@
+#include <cstdlib>
+
+#include "dsp/core/aligned_alloc.h"
+
+const MemoryFunctions MemoryFunctionTable = {std::malloc, std::calloc, std::realloc,
+                                             std::free, 1};

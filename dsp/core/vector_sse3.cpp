@@ -1,0 +1,101 @@
+// Column 1: the build for SSE3 processors.
+#include <pmmintrin.h>
+
+#include "dsp/core/cpu_queries.h"
+#include "dsp/core/vector_checks.h"
+#include "dsp/core/vector_ops.h"
+#include "dsp/core/vector_simd.h"
+
+namespace {
+
+constexpr int64_t kCopyLargeBytes = 0x80000;
+constexpr int64_t kCopyTouchStride = 128;
+
+// Fewer than 64 bytes: the last word, words downwards from the destination's
+// last 8-byte boundary, then the first word if anything is left; below 8
+// bytes, single bytes from the end.
+void CopySmall(const uint8_t* s, uint8_t* d, int64_t n) {
+  if (n < 8) {
+    for (int64_t i = n - 1; i >= 0; --i) d[i] = s[i];
+    return;
+  }
+  Store64(d + n - 8, Load64(s + n - 8));
+  int64_t at = static_cast<int64_t>((reinterpret_cast<uintptr_t>(d + n - 8) & ~uintptr_t{7}) -
+                                    reinterpret_cast<uintptr_t>(d));
+  for (; at >= 0; at -= 8) Store64(d + at, Load64(s + at));
+  if (at + 8 > 0) Store64(d, Load64(s));
+}
+
+void CopyBlocks(const uint8_t* s, uint8_t* d, int64_t n) {
+  if (IsAligned(s, 16)) {
+    for (; n >= 64; n -= 64, s += 64, d += 64) {
+      const __m128i a = LoadUnit(s), b = LoadUnit(s + 16), c = LoadUnit(s + 32), e = LoadUnit(s + 48);
+      StoreUnit(d, a), StoreUnit(d + 16, b), StoreUnit(d + 32, c), StoreUnit(d + 48, e);
+    }
+    for (; n >= 16; n -= 16, s += 16, d += 16) StoreUnit(d, LoadUnit(s));
+  } else {
+    for (; n >= 64; n -= 64, s += 64, d += 64) {
+      const auto* u = reinterpret_cast<const __m128i*>(s);
+      const __m128i a = _mm_lddqu_si128(u), b = _mm_lddqu_si128(u + 1);
+      const __m128i c = _mm_lddqu_si128(u + 2), e = _mm_lddqu_si128(u + 3);
+      StoreUnit(d, a), StoreUnit(d + 16, b), StoreUnit(d + 32, c), StoreUnit(d + 48, e);
+    }
+  }
+  CopySmall(s, d, n);
+}
+
+// The cache share of one core; 0 when the cache size is unknown.
+int64_t CacheShare() {
+  const int64_t cacheBytes = QueryCacheSize();
+  if (cacheBytes <= 0) return 0;
+  return GetMaxCpuidLeaf() >= 4 ? cacheBytes / GetCoreCount() : cacheBytes;
+}
+
+}  // namespace
+
+namespace column1 {
+
+void* ZeroBytes(void* destination, int64_t byteCount) {
+  return SimdZeroBytes(destination, byteCount);
+}
+
+void* CopyBytes(const void* source, void* destination, int64_t n) {
+  const uint8_t* s = static_cast<const uint8_t*>(source);
+  uint8_t* d = static_cast<uint8_t*>(destination);
+  if (n == 0) return destination;
+  if (n < 64) {
+    CopySmall(s, d, n);
+    return destination;
+  }
+  if (!IsAligned(d, 16)) {
+    StoreUnitUnaligned(d, LoadUnitUnaligned(s));
+    const int64_t step = DistanceToBoundary(d, 16);
+    s += step, d += step, n -= step;
+    if (n < 64) {
+      CopySmall(s, d, n);
+      return destination;
+    }
+    if (IsAligned(s, 16)) {
+      CopyBlocks(s, d, n);
+      return destination;
+    }
+  }
+  if (n >= kCopyLargeBytes) {
+    const int64_t share = CacheShare();
+    if (share > 0 && n >= share / 2) {
+      n = StreamCopyChunks(s, d, n, kCopyTouchStride);
+      CopySmall(s, d, n);
+      return destination;
+    }
+  }
+  CopyBlocks(s, d, n);
+  return destination;
+}
+
+void MoveBytes(const void* source, void* destination, int64_t byteCount) {
+  SimdMoveBytes<true>(source, destination, byteCount);
+}
+
+#include "dsp/core/vector_column_ops.h"
+
+}  // namespace column1

@@ -1,0 +1,125 @@
+// The primitives library: aligned memory, vector fill, complex and real FFTs,
+// FIR and IIR filters.
+//
+// Every operation below is an entry point that reads CpuVariantIndex at each
+// call and continues in that column of CpuVariantTable with its arguments
+// unchanged. Column 0 is the x86-64 baseline build and the one that runs
+// unless a caller picks another column before making its first record.
+//
+// Conventions shared by all operations:
+// - Results are int32 status codes (negative: error, nothing was done; 0:
+//   success; positive: warning, the request was carried out).
+// - Arguments are checked before anything is touched, and the first failing
+//   check gives the status: filter operations check their pointers, then the
+//   length, then the record's tag; transforms check the plan pointer, then the
+//   plan's id, then the data pointers.
+// - A create call writes its out pointer only on success; on failure nothing
+//   stays allocated.
+// - Records (plans, filter states) are laid out for the column that made them
+//   and are used only with that column's operations.
+// - No operation takes a lock or keeps state between calls; a plan may be read
+//   by several transforms at once, each with its own work buffer.
+#pragma once
+
+#include <cstdint>
+
+// ---- Status codes ----------------------------------------------------------
+inline constexpr int32_t StatusOk = 0;
+inline constexpr int32_t ErrSize = -6;                     // length or count <= 0
+inline constexpr int32_t ErrNullPointer = -8;              // required pointer null
+inline constexpr int32_t ErrNoMemory = -9;                 // allocation failed
+inline constexpr int32_t ErrZeroLeadingCoefficient = -10;  // IIR a0 == 0
+inline constexpr int32_t ErrOrderRange = -15;              // FFT order outside 0..30
+inline constexpr int32_t ErrScaleOption = -16;             // not 1, 2, 4 or 8
+inline constexpr int32_t ErrTagMismatch = -17;             // record of another family
+inline constexpr int32_t ErrIirOrder = -25;                // IIR order <= 0
+inline constexpr int32_t ErrFirTapCount = -26;             // FIR tap count <= 0
+inline constexpr int32_t WarnOtherVendor = 20;             // column set; other vendor
+inline constexpr int32_t WarnCpuCodeRejected = 21;         // code unknown; column kept
+
+// ---- FFT scale options -----------------------------------------------------
+// Forward and inverse results are unnormalised unless the option scales them.
+inline constexpr int32_t FftScaleForward = 1;  // forward result times 1/N
+inline constexpr int32_t FftScaleInverse = 2;  // inverse result times 1/N
+inline constexpr int32_t FftScaleSqrt = 4;     // both directions times 1/sqrt(N)
+inline constexpr int32_t FftScaleNone = 8;
+
+// ---- Records ---------------------------------------------------------------
+// Opaque to callers: made by a create call, released by the matching destroy.
+struct FftPlanRecord;
+struct FirState;
+struct IirState;
+
+// ---- Dispatch --------------------------------------------------------------
+inline constexpr int32_t CpuVariantGeneric = 0;  // x86-64 baseline (SSE2)
+inline constexpr int32_t CpuVariantSse3 = 1;
+inline constexpr int32_t CpuVariantSsse3 = 2;
+inline constexpr int32_t CpuVariantSse4 = 3;     // the SSSE3 code, own copy
+
+inline constexpr int32_t CpuVariantColumns = 4;
+inline constexpr int32_t CpuVariantRows = 41;
+
+// A code pointer of the table; each row's entry point casts it back to the
+// operation's own signature.
+using CpuVariantEntry = void (*)();
+
+// The column every entry point uses; 0 at load.
+extern int32_t CpuVariantIndex;
+
+// Rows 0..16 are the operations below, one column per processor class.
+// Rows 17..40 hold the 1- to 8-point transform kernels, two rows (plain,
+// scaled) per family and column; in those rows entry k is the kernel of
+// order k, not a column.
+extern const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns];
+
+// ---- Memory ----------------------------------------------------------------
+// A block of count floats at a 32-byte boundary, uninitialised; null for a
+// count <= 0 or when memory runs out. Release it with AlignedFree only.
+float* AlignedAllocFloats(int32_t count);
+// Releases a block of this library's allocators; null is ignored.
+void AlignedFree(void* block);
+
+// ---- Vector fill -----------------------------------------------------------
+// Sets count floats to +0.0. ErrNullPointer, then ErrSize for count <= 0.
+int32_t ZeroFloats(float* destination, int32_t count);
+
+// ---- Complex FFT on split real/imaginary arrays ----------------------------
+// A plan for N = 2^order points (order 0..27) with one scale option; hint is
+// stored and not used. ErrNullPointer, ErrOrderRange, ErrScaleOption,
+// ErrNoMemory, in that order of checks.
+int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
+                         int32_t hint);
+// X[k] = sum x[n] exp(-2 pi i n k / N), times the plan's forward factor.
+// Input and output in natural order. Each destination array is either its own
+// source array (in place) or overlaps no source array. work may be null; a
+// caller buffer is used from its first 32-byte boundary, so the plan's
+// work-buffer bytes plus 32 always suffice.
+int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,
+                          float* dstIm, const FftPlanRecord* plan, uint8_t* work);
+int32_t ComplexFftDestroy(FftPlanRecord* plan);
+
+// ---- Real FFT --------------------------------------------------------------
+// The spectrum of N real points is N floats: R0, R1, I1, ..., R(N/2-1),
+// I(N/2-1), R(N/2). src and dst may be the same array.
+int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
+                      int32_t hint);
+int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan,
+                       uint8_t* work);
+int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan,
+                       uint8_t* work);
+int32_t RealFftDestroy(FftPlanRecord* plan);
+
+// ---- FIR filter ------------------------------------------------------------
+// tapCount taps; delayLine (tapCount floats) or null for silence.
+int32_t FirCreate(FirState** out, const float* taps, int32_t tapCount,
+                  const float* delayLine);
+int32_t FirProcess(const float* src, float* dst, int32_t length, FirState* state);
+int32_t FirDestroy(FirState* state);
+
+// ---- IIR filter ------------------------------------------------------------
+// taps: b0..bN then a0..aN; delayLine or null for silence.
+int32_t IirCreate(IirState** out, const float* taps, int32_t order,
+                  const float* delayLine);
+int32_t IirProcess(const float* src, float* dst, int32_t length, IirState* state);
+int32_t IirProcessInPlace(float* data, int32_t length, IirState* state);
+int32_t IirDestroy(IirState* state);

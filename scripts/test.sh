@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the project twice (optimised, and with
+# AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both,
+# checks the instruction sets of the library's processor columns and
+# cross-compiles the library for Windows. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+build build/release
+build build/sanitize -DKZORVOSURR_SANITIZE=ON
+
+for dir in build/release build/sanitize; do
+  echo "== tests in $dir"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --label-exclude opt-in
+done
+
+scripts/check-instruction-sets.sh build/release
+scripts/cross-compile-windows.sh build/mingw
+echo "All checks passed."

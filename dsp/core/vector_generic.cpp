@@ -66,17 +66,7 @@ void* CopyBytes(const void* source, void* destination, int64_t n) {
   return destination;
 }
 
-int32_t ZeroFloats(float* destination, int32_t count) {
-  return CheckedZeroFloats<ZeroBytes>(destination, count);
-}
-
-int32_t ZeroBytesChecked(void* destination, int64_t byteCount) {
-  return CheckedZeroBytes<ZeroBytes>(destination, byteCount);
-}
-
-int32_t CopyFloats(const float* source, float* destination, int32_t count) {
-  return CheckedCopyFloats<CopyBytes>(source, destination, count);
-}
+#include "dsp/core/vector_column_common.h"
 
 int32_t MoveFloats(const float* source, float* destination, int32_t count) {
   if (source == nullptr || destination == nullptr) return ErrNullPointer;

@@ -125,6 +125,46 @@ inline int64_t StreamCopyChunks(const uint8_t*& s, uint8_t*& d, int64_t n, int64
   return n;
 }
 
+// ---- Copy front ----------------------------------------------------------------
+
+// The part of the copy that columns 1 to 3 share: small counts, bringing the
+// destination to a 16-byte boundary with one unaligned unit, and the choice
+// of the streaming path for large blocks. Column supplies the small copy, the
+// aligned-source copy, the ordinary copy, the large-block threshold, the
+// cache budget the streaming decision compares against, and the touch stride.
+template <typename Column>
+inline void* SimdCopyBytes(const void* source, void* destination, int64_t n) {
+  const uint8_t* s = static_cast<const uint8_t*>(source);
+  uint8_t* d = static_cast<uint8_t*>(destination);
+  if (n < 64) {
+    Column::CopySmall(s, d, n);
+    return destination;
+  }
+  if (!IsAligned(d, 16)) {
+    StoreUnitUnaligned(d, LoadUnitUnaligned(s));
+    const int64_t step = DistanceToBoundary(d, 16);
+    s += step, d += step, n -= step;
+    if (n < 64) {
+      Column::CopySmall(s, d, n);
+      return destination;
+    }
+    if (IsAligned(s, 16)) {
+      Column::CopyAlignedSource(s, d, n);
+      return destination;
+    }
+  }
+  if (n >= Column::kLargeBytes) {
+    const int64_t budget = Column::CacheBudget();
+    if (budget > 0 && n >= budget / 2) {
+      n = StreamCopyChunks(s, d, n, Column::kTouchStride);
+      Column::CopySmall(s, d, n);
+      return destination;
+    }
+  }
+  Column::CopyOrdinary(s, d, n);
+  return destination;
+}
+
 // ---- Move --------------------------------------------------------------------
 
 // One group of g bytes, loaded whole before it is stored, so that groups

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int64_t kCopyLargeBytes = 0x80000;
-constexpr int64_t kCopyTouchStride = 128;
-
 // Fewer than 64 bytes: the last word, words downwards from the destination's
 // last 8-byte boundary, then the first word if anything is left; below 8
 // bytes, single bytes from the end.
@@ -44,12 +41,19 @@ void CopyBlocks(const uint8_t* s, uint8_t* d, int64_t n) {
   CopySmall(s, d, n);
 }
 
-// The cache share of one core; 0 when the cache size is unknown.
-int64_t CacheShare() {
-  const int64_t cacheBytes = QueryCacheSize();
-  if (cacheBytes <= 0) return 0;
-  return GetMaxCpuidLeaf() >= 4 ? cacheBytes / GetCoreCount() : cacheBytes;
-}
+struct Sse3Copy {
+  static constexpr int64_t kLargeBytes = 0x80000;
+  static constexpr int64_t kTouchStride = 128;
+  static void CopySmall(const uint8_t* s, uint8_t* d, int64_t n) { ::CopySmall(s, d, n); }
+  static void CopyAlignedSource(const uint8_t* s, uint8_t* d, int64_t n) { CopyBlocks(s, d, n); }
+  static void CopyOrdinary(const uint8_t* s, uint8_t* d, int64_t n) { CopyBlocks(s, d, n); }
+  // The cache share of one core; 0 when the cache size is unknown.
+  static int64_t CacheBudget() {
+    const int64_t cacheBytes = QueryCacheSize();
+    if (cacheBytes <= 0) return 0;
+    return GetMaxCpuidLeaf() >= 4 ? cacheBytes / GetCoreCount() : cacheBytes;
+  }
+};
 
 }  // namespace
 
@@ -59,43 +63,15 @@ void* ZeroBytes(void* destination, int64_t byteCount) {
   return SimdZeroBytes(destination, byteCount);
 }
 
-void* CopyBytes(const void* source, void* destination, int64_t n) {
-  const uint8_t* s = static_cast<const uint8_t*>(source);
-  uint8_t* d = static_cast<uint8_t*>(destination);
-  if (n == 0) return destination;
-  if (n < 64) {
-    CopySmall(s, d, n);
-    return destination;
-  }
-  if (!IsAligned(d, 16)) {
-    StoreUnitUnaligned(d, LoadUnitUnaligned(s));
-    const int64_t step = DistanceToBoundary(d, 16);
-    s += step, d += step, n -= step;
-    if (n < 64) {
-      CopySmall(s, d, n);
-      return destination;
-    }
-    if (IsAligned(s, 16)) {
-      CopyBlocks(s, d, n);
-      return destination;
-    }
-  }
-  if (n >= kCopyLargeBytes) {
-    const int64_t share = CacheShare();
-    if (share > 0 && n >= share / 2) {
-      n = StreamCopyChunks(s, d, n, kCopyTouchStride);
-      CopySmall(s, d, n);
-      return destination;
-    }
-  }
-  CopyBlocks(s, d, n);
-  return destination;
+void* CopyBytes(const void* source, void* destination, int64_t byteCount) {
+  return SimdCopyBytes<Sse3Copy>(source, destination, byteCount);
 }
 
 void MoveBytes(const void* source, void* destination, int64_t byteCount) {
   SimdMoveBytes<true>(source, destination, byteCount);
 }
 
-#include "dsp/core/vector_column_ops.h"
+#include "dsp/core/vector_column_common.h"
+#include "dsp/core/vector_column_simd.h"
 
 }  // namespace column1

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int64_t kCopyLargeBytes = 0x100000;
-constexpr int64_t kCopyTouchStride = 64;
-
 // Fewer than 64 bytes: 32, 16, 8 and 4 bytes by the count's bits from the
 // start, then the last 1 to 3 bytes from the end.
 void CopySmall(const uint8_t* s, uint8_t* d, int64_t n) {
@@ -110,72 +107,21 @@ void CopyOrdinary(const uint8_t* s, uint8_t* d, int64_t n) {
   }
 }
 
-void* Ssse3CopyBytes(const void* source, void* destination, int64_t n) {
-  const uint8_t* s = static_cast<const uint8_t*>(source);
-  uint8_t* d = static_cast<uint8_t*>(destination);
-  if (n < 64) {
-    CopySmall(s, d, n);
-    return destination;
-  }
-  if (!IsAligned(d, 16)) {
-    StoreUnitUnaligned(d, LoadUnitUnaligned(s));
-    const int64_t step = DistanceToBoundary(d, 16);
-    s += step, d += step, n -= step;
-    if (n < 64) {
-      CopySmall(s, d, n);
-      return destination;
-    }
-    if (IsAligned(s, 16)) {
-      CopyAligned(s, d, n);
-      return destination;
-    }
-  }
-  if (n >= kCopyLargeBytes) {
-    const int64_t cacheBytes = QueryCacheSize();
-    if (cacheBytes > 0 && n >= cacheBytes / 2) {
-      n = StreamCopyChunks(s, d, n, kCopyTouchStride);
-      CopySmall(s, d, n);
-      return destination;
-    }
-  }
-  CopyOrdinary(s, d, n);
-  return destination;
-}
+struct Ssse3Copy {
+  static constexpr int64_t kLargeBytes = 0x100000;
+  static constexpr int64_t kTouchStride = 64;
+  static void CopySmall(const uint8_t* s, uint8_t* d, int64_t n) { ::CopySmall(s, d, n); }
+  static void CopyAlignedSource(const uint8_t* s, uint8_t* d, int64_t n) { CopyAligned(s, d, n); }
+  static void CopyOrdinary(const uint8_t* s, uint8_t* d, int64_t n) { ::CopyOrdinary(s, d, n); }
+  static int64_t CacheBudget() { return QueryCacheSize(); }
+};
 
 }  // namespace
 
 namespace column2 {
-
-void* ZeroBytes(void* destination, int64_t byteCount) {
-  return SimdZeroBytes(destination, byteCount);
-}
-
-void* CopyBytes(const void* source, void* destination, int64_t byteCount) {
-  return Ssse3CopyBytes(source, destination, byteCount);
-}
-
-void MoveBytes(const void* source, void* destination, int64_t byteCount) {
-  SimdMoveBytes<false>(source, destination, byteCount);
-}
-
-#include "dsp/core/vector_column_ops.h"
-
+#include "dsp/core/vector_ssse3_column.h"
 }  // namespace column2
 
 namespace column3 {
-
-void* ZeroBytes(void* destination, int64_t byteCount) {
-  return SimdZeroBytes(destination, byteCount);
-}
-
-void* CopyBytes(const void* source, void* destination, int64_t byteCount) {
-  return Ssse3CopyBytes(source, destination, byteCount);
-}
-
-void MoveBytes(const void* source, void* destination, int64_t byteCount) {
-  SimdMoveBytes<false>(source, destination, byteCount);
-}
-
-#include "dsp/core/vector_column_ops.h"
-
+#include "dsp/core/vector_ssse3_column.h"
 }  // namespace column3

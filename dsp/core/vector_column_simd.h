@@ -1,20 +1,8 @@
-// Defines one column's public-facing vector operations from its byte
-// routines and the shared bodies. Included once per column namespace by the
-// column files, after ZeroBytes, CopyBytes and MoveBytes of that column.
+// The move, scaling and complex-multiply operations of columns 1 to 3 over
+// the shared bodies. Included once per column namespace, after that column's
+// MoveBytes and vector_column_common.h.
 //
 // (No include guard: each inclusion instantiates another column.)
-
-int32_t ZeroFloats(float* destination, int32_t count) {
-  return CheckedZeroFloats<ZeroBytes>(destination, count);
-}
-
-int32_t ZeroBytesChecked(void* destination, int64_t byteCount) {
-  return CheckedZeroBytes<ZeroBytes>(destination, byteCount);
-}
-
-int32_t CopyFloats(const float* source, float* destination, int32_t count) {
-  return CheckedCopyFloats<CopyBytes>(source, destination, count);
-}
 
 int32_t MoveFloats(const float* source, float* destination, int32_t count) {
   if (source == nullptr || destination == nullptr) return ErrNullPointer;

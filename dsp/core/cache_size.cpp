@@ -1,7 +1,7 @@
 #include "dsp/core/cache_size.h"
 
+#include "dsp/core/cache_descriptors.h"
 #include "dsp/core/cpu_queries.h"
-#include "dsp/core/cpuid.h"
 
 // Largest first: when several descriptors are reported, the table order picks.
 const CacheDescriptorRow CacheDescriptorTable[CacheDescriptorRows] = {
@@ -14,21 +14,10 @@ const CacheDescriptorRow CacheDescriptorTable[CacheDescriptorRows] = {
 
 int64_t QueryCacheSize() {
   if (!IsReferenceVendor()) return 0;
-  int32_t r[4];
-  CpuidQuery(r, 2, 0);
-  if ((r[0] & 0xff) != 1) return 0;
-
-  uint8_t bytes[15];
-  int32_t count = 0;
-  for (int32_t reg = 0; reg < 4; ++reg) {
-    const uint32_t value = static_cast<uint32_t>(r[reg]);
-    if (value & 0x80000000u) continue;  // register holds no descriptors
-    for (int32_t b = reg == 0 ? 1 : 0; b < 4; ++b) bytes[count++] = (value >> (8 * b)) & 0xff;
-  }
-
+  const CacheDescriptorBytes found = ReadCacheDescriptorBytes();
   for (const CacheDescriptorRow* row = CacheDescriptorTable; row->descriptor != 0; ++row) {
-    for (int32_t i = 0; i < count; ++i) {
-      if (bytes[i] == row->descriptor) {
+    for (int32_t i = 0; i < found.count; ++i) {
+      if (found.bytes[i] == row->descriptor) {
         return int64_t{row->sizeCode >> 4} << ((row->sizeCode & 15) + 18);
       }
     }

@@ -1,34 +1,54 @@
 #include "dsp/core/cpu_queries.h"
 
 #include "dsp/core/cpuid.h"
+#include "dsp/core/cpuid_fields.h"
 
 namespace {
 
-// The reference vendor's name as leaf 0 spells it in EBX, EDX and ECX.
-constexpr int32_t kReferenceVendorEbx = 0x756E6547;
-constexpr int32_t kReferenceVendorEdx = 0x49656E69;
-constexpr int32_t kReferenceVendorEcx = 0x6C65746E;
+struct Registers {
+  int32_t r[4];
+};
+
+Registers Leaf(int32_t leaf) {
+  Registers regs;
+  CpuidQuery(regs.r, leaf, 0);
+  return regs;
+}
+
+int32_t Leaf1Bit(int32_t reg, int32_t bit) { return Bit(Leaf(kLeafFeatures).r[reg], bit); }
 
 }  // namespace
 
-int32_t GetMaxCpuidLeaf() {
-  int32_t r[4];
-  CpuidQuery(r, 0, 0);
-  return r[0];
+int32_t IsCpuidAvailable() { return 1; }
+
+int32_t GetMaxCpuidLeaf() { return Leaf(kLeafVendor).r[kEax]; }
+
+int32_t HasTsc() { return Leaf1Bit(kEdx, kEdxTsc); }
+int32_t HasMmx() { return Leaf1Bit(kEdx, kEdxMmx); }
+int32_t HasSse() { return Leaf1Bit(kEdx, kEdxSse); }
+int32_t HasSse2() { return Leaf1Bit(kEdx, kEdxSse2); }
+int32_t HasSse3() { return Leaf1Bit(kEcx, kEcxSse3); }
+int32_t HasSsse3() { return Leaf1Bit(kEcx, kEcxSsse3); }
+int32_t HasSse41() { return Leaf1Bit(kEcx, kEcxSse41); }
+int32_t HasSse42() { return Leaf1Bit(kEcx, kEcxSse42); }
+
+int32_t HasHyperThreading() {
+  const Registers leaf1 = Leaf(kLeafFeatures);
+  return HyperThreadingFrom(leaf1.r[kEbx], leaf1.r[kEdx]);
 }
 
-int32_t IsReferenceVendor() {
-  int32_t r[4];
-  CpuidQuery(r, 0, 0);
-  return r[1] == kReferenceVendorEbx && r[3] == kReferenceVendorEdx &&
-                 r[2] == kReferenceVendorEcx
-             ? 1
-             : 0;
+int32_t HasLongMode() {
+  if (static_cast<uint32_t>(Leaf(static_cast<int32_t>(kLeafExtendedMax)).r[kEax]) <
+      kLeafExtendedFeatures) {
+    return 0;
+  }
+  return Bit(Leaf(static_cast<int32_t>(kLeafExtendedFeatures)).r[kEdx], kExtendedEdxLongMode);
 }
 
 int32_t GetCoreCount() {
-  if (GetMaxCpuidLeaf() < 4) return 1;
-  int32_t r[4];
-  CpuidQuery(r, 4, 0);
-  return static_cast<int32_t>((static_cast<uint32_t>(r[0]) >> 26) & 0x3f) + 1;
+  const int32_t maxLeaf = GetMaxCpuidLeaf();
+  if (maxLeaf < kLeafCoreTopology) return 1;
+  return CoreCountFrom(maxLeaf, Leaf(kLeafCoreTopology).r[kEax]);
 }
+
+int32_t IsReferenceVendor() { return IsReferenceVendorName(Leaf(kLeafVendor).r); }

@@ -51,6 +51,17 @@ std::vector<Answer> OtherVendor(const std::vector<uint8_t>& descriptors, int32_t
   return Processor(0x68747541, 0x69746E65, 0x444D4163, descriptors, cores);
 }
 
+std::vector<Answer> With(std::vector<Answer> answers, const Answer& leaf) {
+  for (Answer& a : answers) {
+    if (a.leaf == leaf.leaf && a.subLeaf == leaf.subLeaf) {
+      a = leaf;
+      return answers;
+    }
+  }
+  answers.push_back(leaf);
+  return answers;
+}
+
 }  // namespace scripted_cpuid
 
 void CpuidQuery(int32_t out[4], int32_t leaf, int32_t subLeaf) {

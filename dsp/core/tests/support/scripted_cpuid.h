@@ -26,6 +26,9 @@ std::vector<Answer> ReferenceVendor(const std::vector<uint8_t>& descriptors, int
 // The same leaves under another vendor's name.
 std::vector<Answer> OtherVendor(const std::vector<uint8_t>& descriptors, int32_t cores);
 
+// answers with the answer for leaf's leaf and sub-leaf replaced, or added.
+std::vector<Answer> With(std::vector<Answer> answers, const Answer& leaf);
+
 class Scope {
  public:
   explicit Scope(const std::vector<Answer>& answers) { Install(answers); }

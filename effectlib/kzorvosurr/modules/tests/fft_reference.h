@@ -17,7 +17,7 @@ struct SplitSignal {
   int32_t Size() const { return static_cast<int32_t>(re.size()); }
 };
 
-SplitSignal RandomSignal(int32_t n, uint32_t seed) {
+inline SplitSignal RandomSignal(int32_t n, uint32_t seed) {
   std::mt19937 generator(seed);
   std::uniform_real_distribution<float> value(-1.0f, 1.0f);
   SplitSignal s{std::vector<float>(n), std::vector<float>(n)};
@@ -28,7 +28,7 @@ SplitSignal RandomSignal(int32_t n, uint32_t seed) {
   return s;
 }
 
-std::complex<double> DftBin(const SplitSignal& x, int32_t k) {
+inline std::complex<double> DftBin(const SplitSignal& x, int32_t k) {
   const int32_t n = x.Size();
   std::complex<double> sum = 0.0;
   for (int32_t j = 0; j < n; ++j) {
@@ -40,7 +40,7 @@ std::complex<double> DftBin(const SplitSignal& x, int32_t k) {
   return sum;
 }
 
-double Norm(const SplitSignal& x) {
+inline double Norm(const SplitSignal& x) {
   double energy = 0.0;
   for (int32_t j = 0; j < x.Size(); ++j) energy += double(x.re[j]) * x.re[j] + double(x.im[j]) * x.im[j];
   return std::sqrt(energy);
@@ -49,7 +49,7 @@ double Norm(const SplitSignal& x) {
 // Float rounding of an N-point FFT grows with log2 N and the signal's norm;
 // this bound leaves a wide margin over it while any wrong twiddle, sign or
 // index error lands orders of magnitude above.
-double BinTolerance(const SplitSignal& x) {
+inline double BinTolerance(const SplitSignal& x) {
   return 2e-6 * std::log2(double(x.Size())) * Norm(x);
 }
 

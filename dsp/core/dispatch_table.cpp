@@ -1,5 +1,6 @@
 #include "dsp/core/aligned_alloc.h"
 #include "dsp/core/dispatch_rows.h"
+#include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
@@ -35,9 +36,9 @@ const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns] = {
     /* 11 RealFftInverse      */ SHARED(pending::RealFftTransform),
     /* 12 RealFftCreate       */ SHARED(pending::FftCreate),
     /* 13 RealFftDestroy      */ SHARED(pending::FftDestroy),
-    /* 14 ComplexFftDestroy   */ SHARED(pending::FftDestroy),
+    /* 14 ComplexFftDestroy   */ SHARED(column0::ComplexFftDestroy),
     /* 15 ComplexFftForward   */ SHARED(pending::ComplexFftForward),
-    /* 16 ComplexFftCreate    */ SHARED(pending::FftCreate),
+    /* 16 ComplexFftCreate    */ PER_COLUMN(ComplexFftCreate),
     // 17..24 real forward kernels, plain and scaled, columns 0..3
     SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
     SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),

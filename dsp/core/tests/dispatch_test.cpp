@@ -82,6 +82,8 @@ TEST(Dispatch, PendingOperationsReportFailure) {
       pending::IirDestroy(iir),
       pending::FftCreate(&plan, 4, FftScaleNone, 0),
       pending::RealFftTransform(buffer, buffer, plan, nullptr),
+      pending::SplitFftColumnPlanSizes(4, FftScaleNone, 0, nullptr, nullptr, nullptr),
+      pending::SplitFftColumnBuildPlan(&plan, 4, FftScaleNone, 0, nullptr, nullptr),
       pending::ComplexFftForward(buffer, buffer, buffer, buffer, plan, nullptr),
       pending::FftDestroy(plan),
   };

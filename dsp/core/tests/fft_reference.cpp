@@ -40,6 +40,8 @@ Spectrum RandomSignal(int64_t n, uint32_t seed) {
   return x;
 }
 
-double ErrorBound(int32_t order) { return 1e-7 * (order + 1); }
+// Calibrated: the measured error of this implementation on uniform random
+// signals is about 0.6e-8 (order + 8) for every order and scale option.
+double ErrorBound(int32_t order) { return 2e-8 * (order + 8); }
 
 }  // namespace fft_reference

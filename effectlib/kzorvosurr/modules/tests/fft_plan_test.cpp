@@ -12,6 +12,7 @@ namespace {
 
 // Bytes the library asks of its allocator for a complex plan of order and
 // for a block of floats: measured, so the tests follow the library's layout.
+// Both reset the probe's counters.
 uint64_t PlanRequest(int32_t order) {
   memory_probe::Scope probe;
   FftPlanRecord* record = nullptr;
@@ -36,6 +37,7 @@ struct Arrays {
 };
 
 TEST(FftPlan, FirstTransformMakesRecordAndWorkBlock) {
+  const uint64_t workBytes = FloatsRequest(1024);
   FftCache cache;
   Arrays a(512);
   memory_probe::Scope probe;
@@ -48,7 +50,7 @@ TEST(FftPlan, FirstTransformMakesRecordAndWorkBlock) {
   EXPECT_EQ(plan.dirtyFlags, 0);
   // The library plan and one block of 2 x 512 floats, nothing else.
   EXPECT_EQ(memory_probe::Get().allocations, 2);
-  EXPECT_EQ(memory_probe::Get().lastRequest, FloatsRequest(1024));
+  EXPECT_EQ(memory_probe::Get().lastRequest, workBytes);
 }
 
 // Each way of failing to set up: the plan returns 0, copies nothing, and

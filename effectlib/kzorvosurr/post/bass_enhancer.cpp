@@ -21,8 +21,8 @@ int32_t RateIndex(uint32_t rate) {
 
 }  // namespace
 
-BassEnhancer::BassEnhancer(SampleAllocator& allocator)
-    : presetIndex(1), rateIndex(-1), enabled(1), core(new (std::nothrow) BassEnhancerCore(allocator)) {
+BassEnhancer::BassEnhancer()
+    : presetIndex(1), rateIndex(-1), enabled(1), core(new (std::nothrow) BassEnhancerCore) {
   if (core == nullptr) constructionError = -1;
   // Nothing is loaded before the first format with a supported rate.
   dirtyFlags = -1;

@@ -9,7 +9,7 @@
 #include "effectlib/kzorvosurr/modules/audio_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer_core.h"
-#include "effectlib/kzorvosurr/post/sample_allocator.h"
+#include "effectlib/kzorvosurr/post/sample_arrays.h"
 
 class BassEnhancer : public AudioModule {
  public:
@@ -18,8 +18,7 @@ class BassEnhancer : public AudioModule {
   static constexpr int32_t PresetChanged = 1 << 2;
   static constexpr int32_t FormatChanged = 1 << 3;
 
-  // The core takes its buffers from allocator.
-  explicit BassEnhancer(SampleAllocator& allocator = StandardSampleAllocator());
+  BassEnhancer();
   ~BassEnhancer() override;
 
   // Sets rateIndex from the rate (-1 for an unsupported one) and formats the

@@ -14,32 +14,26 @@ void Apply(IirFilter& filter, const BassEnhancerCore::StagedSection& section) {
 
 }  // namespace
 
-BassEnhancerCore::BassEnhancerCore(SampleAllocator& allocator)
+BassEnhancerCore::BassEnhancerCore()
     : fallRate(100.0f),
       riseRate(10.0f),
       envelopeWeight(kMinus3Db),
       monoGain(kMinus3Db),
-      lowPassA(allocator),
-      bandPass1(allocator),
-      bandPass2(allocator),
-      bandPass3(allocator),
-      lowPassB(allocator),
       mixGain(0.1f),
       capacity(InitialCapacity),
       envelopeCarry(0.0f),
       lowPass{{0.0f}, {1.0f, 0.0f}, 1, 2},
       bandPass1Section{{0.0f}, {1.0f}, 3, 3},
       bandPass2Section{{0.0f}, {1.0f}, 3, 3},
-      bandPass3Section{{0.0f}, {1.0f}, 3, 3},
-      allocator_(allocator) {
+      bandPass3Section{{0.0f}, {1.0f}, 3, 3} {
   if (!AllocateBuffers(capacity)) constructionError = -1;
 }
 
-BassEnhancerCore::~BassEnhancerCore() { allocator_.Release(workBlock_); }
+BassEnhancerCore::~BassEnhancerCore() { DeleteSamples(workBlock_); }
 
 bool BassEnhancerCore::AllocateBuffers(int32_t length) {
-  allocator_.Release(workBlock_);
-  workBlock_ = allocator_.Allocate(kWorkBuffers * static_cast<int64_t>(length));
+  DeleteSamples(workBlock_);
+  workBlock_ = NewSamples(kWorkBuffers * static_cast<int64_t>(length));
   float* const buffers = workBlock_;
   float** const named[kWorkBuffers] = {&addBuffer, &envelopeBuffer, &bandSum,   &band3,
                                        &band2,     &band1,          &lowPassed, &monoSum};

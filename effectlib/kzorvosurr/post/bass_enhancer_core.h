@@ -12,7 +12,7 @@
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
 #include "effectlib/kzorvosurr/post/iir_filter.h"
-#include "effectlib/kzorvosurr/post/sample_allocator.h"
+#include "effectlib/kzorvosurr/post/sample_arrays.h"
 
 class BassEnhancerCore : public AudioModule {
  public:
@@ -34,7 +34,7 @@ class BassEnhancerCore : public AudioModule {
     int32_t denominatorLength;
   };
 
-  explicit BassEnhancerCore(SampleAllocator& allocator = StandardSampleAllocator());
+  BassEnhancerCore();
   ~BassEnhancerCore() override;
 
   // Hands the staged sets marked in dirtyFlags to their filters (each then
@@ -82,7 +82,5 @@ class BassEnhancerCore : public AudioModule {
  private:
   void StageBandPass(StagedSection& section, int32_t bit, float g, float c1, float c2);
   bool AllocateBuffers(int32_t length);
-
-  SampleAllocator& allocator_;
   float* workBlock_ = nullptr;  // the eight buffers, one after another
 };

@@ -2,8 +2,8 @@
 
 #include <new>
 
-DynamicsProcessor::DynamicsProcessor(SampleAllocator& allocator)
-    : limiter(allocator), preGainDb(0.0f), preGain(1.0f), enabled(1) {
+DynamicsProcessor::DynamicsProcessor()
+    : preGainDb(0.0f), preGain(1.0f), enabled(1) {
   constructionError = limiter.constructionError;
 }
 

@@ -11,13 +11,13 @@
 #include "effectlib/kzorvosurr/modules/module_handle.h"
 #include "effectlib/kzorvosurr/post/compressor.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
-#include "effectlib/kzorvosurr/post/sample_allocator.h"
+#include "effectlib/kzorvosurr/post/sample_arrays.h"
 
 class DynamicsProcessor : public AudioModule {
  public:
   static constexpr int32_t FormatChanged = 1 << 3;  // dirtyFlags bit
 
-  explicit DynamicsProcessor(SampleAllocator& allocator = StandardSampleAllocator());
+  DynamicsProcessor();
 
   // Formats both stages. 0, or -1 when the format is refused (0 or more than
   // 8 channels) or the limiter's rings could not be allocated.

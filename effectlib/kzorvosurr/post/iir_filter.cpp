@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-IirFilter::IirFilter(SampleAllocator& allocator) : allocator_(allocator) {}
+IirFilter::IirFilter() {}
 
 IirFilter::~IirFilter() {
-  allocator_.Release(denominatorTaps);
-  allocator_.Release(numeratorTaps);
-  allocator_.Release(stagedDenominator);
-  allocator_.Release(stagedNumerator);
+  DeleteSamples(denominatorTaps);
+  DeleteSamples(numeratorTaps);
+  DeleteSamples(stagedDenominator);
+  DeleteSamples(stagedNumerator);
 }
 
 bool IirFilter::Stage(const float* taps, int32_t length, float*& staged, int32_t& stagedLength) {
-  allocator_.Release(staged);
-  staged = allocator_.Allocate(length);
+  DeleteSamples(staged);
+  staged = NewSamples(length);
   stagedLength = staged != nullptr ? length : 0;
   if (staged == nullptr) return false;
   std::copy(taps, taps + length, staged);
@@ -35,7 +35,7 @@ void IirFilter::SetCoefficients(const float* numerator, int32_t numeratorLength,
       return;
     }
   } else {
-    allocator_.Release(stagedDenominator);
+    DeleteSamples(stagedDenominator);
     stagedDenominator = nullptr;
     stagedDenominatorLength = 0;
   }
@@ -43,9 +43,9 @@ void IirFilter::SetCoefficients(const float* numerator, int32_t numeratorLength,
 }
 
 bool IirFilter::Prepare(const float* staged, int32_t length, float*& taps, float*& history) {
-  allocator_.Release(taps);
+  DeleteSamples(taps);
   history = nullptr;
-  taps = allocator_.Allocate(2 * static_cast<int64_t>(length));
+  taps = NewSamples(2 * static_cast<int64_t>(length));
   if (taps == nullptr) return false;
   std::copy(staged, staged + length, taps);
   history = taps + length;
@@ -74,7 +74,7 @@ int32_t IirFilter::Update() {
       return 1;
     }
   } else {
-    allocator_.Release(denominatorTaps);
+    DeleteSamples(denominatorTaps);
     denominatorTaps = nullptr;
     denominatorHistory = nullptr;
     denominatorLength = 0;

@@ -12,13 +12,13 @@
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
-#include "effectlib/kzorvosurr/post/sample_allocator.h"
+#include "effectlib/kzorvosurr/post/sample_arrays.h"
 
 class IirFilter : public AudioModule {
  public:
   static constexpr int32_t CoefficientsChanged = 1 << 0;  // dirtyFlags bit
 
-  explicit IirFilter(SampleAllocator& allocator = StandardSampleAllocator());
+  IirFilter();
   ~IirFilter() override;
 
   // An array counts as given when its pointer is not null and its length is
@@ -57,6 +57,4 @@ class IirFilter : public AudioModule {
   bool Stage(const float* taps, int32_t length, float*& staged, int32_t& stagedLength);
   bool Prepare(const float* staged, int32_t length, float*& taps, float*& history);
   float Step(float x);
-
-  SampleAllocator& allocator_;
 };

@@ -5,7 +5,7 @@
 
 #include "effectlib/kzorvosurr/post/decibels.h"
 
-Limiter::Limiter(SampleAllocator& allocator)
+Limiter::Limiter()
     : thresholdDb(-1.0f),
       threshold(1.0f),
       lookaheadSamples(0),
@@ -16,20 +16,19 @@ Limiter::Limiter(SampleAllocator& allocator)
       envelope(1.0f),
       ringMask(RingSize - 1),
       writeIndex(0),
-      rings{},
-      allocator_(allocator) {
+      rings{} {
   SetLookahead(1.0f);
   if (!AllocateRings(2)) constructionError = -1;
 }
 
 Limiter::~Limiter() {
-  for (float* ring : rings) allocator_.Release(ring);
+  for (float* ring : rings) DeleteSamples(ring);
 }
 
 bool Limiter::AllocateRings(int32_t channels) {
   for (int32_t ch = 0; ch < channels; ++ch) {
     if (rings[ch] != nullptr) continue;
-    rings[ch] = allocator_.Allocate(RingSize);
+    rings[ch] = NewSamples(RingSize);
     if (rings[ch] == nullptr) return false;
     std::fill(rings[ch], rings[ch] + RingSize, 0.0f);
   }

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
-#include "effectlib/kzorvosurr/post/sample_allocator.h"
+#include "effectlib/kzorvosurr/post/sample_arrays.h"
 #include "effectlib/kzorvosurr/post/time_constant.h"
 
 class Limiter : public AudioModule {
@@ -30,7 +30,7 @@ class Limiter : public AudioModule {
   // The longest delay a ring holds; longer look-aheads are clamped to it.
   static constexpr int32_t MaxLookaheadSamples = RingSize - 1;
 
-  explicit Limiter(SampleAllocator& allocator = StandardSampleAllocator());
+  Limiter();
   ~Limiter() override;
 
   // The base refusals (0 or more than 8 channels), then rings for every
@@ -85,8 +85,6 @@ class Limiter : public AudioModule {
 
   bool AllocateRings(int32_t channels);
   void TakePeak(float peak);
-
-  SampleAllocator& allocator_;
   // Sliding maximum over the frames in flight: peaks strictly decreasing and
   // frames increasing from the front, so the front is the held peak. A frame
   // whose peak was met or exceeded by a later one can never be held again,

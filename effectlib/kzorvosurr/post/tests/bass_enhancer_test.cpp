@@ -8,13 +8,13 @@
 
 #include "effectlib/kzorvosurr/data/bass_presets.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer.h"
+#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/post/tests/post_test_support.h"
 
 namespace {
 
 using post_test::FloatFormat;
 using post_test::Planar;
-using post_test::RefusingAllocator;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -302,13 +302,13 @@ TEST(BassEnhancer, CoreBufferFailures) {
     bool formatFails;  // before the first Process
   };
   const Case cases[] = {
-      {"construction", 0, INT64_MAX, 256, true},
-      {"filter coefficients", 1, INT64_MAX, 256, false},
-      {"growth", -1, 8 * 512, 1024, false},
+      {"construction", 1, INT64_MAX, 256, true},
+      {"filter coefficients", 2, INT64_MAX, 256, false},
+      {"growth", -1, 4 * 8 * 512, 1024, false},
   };
   for (const Case& c : cases) {
-    RefusingAllocator allocator(c.allowed, c.largest);
-    BassEnhancer e(allocator);
+    failing_allocation::Scope failing(c.allowed, c.largest);
+    BassEnhancer e;
     EXPECT_EQ(e.constructionError, 0) << c.name;
     const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
     EXPECT_EQ(e.SetFormat(&f), c.formatFails ? -1 : 0) << c.name;

@@ -4,13 +4,13 @@
 #include <random>
 
 #include "effectlib/kzorvosurr/post/dynamics_processor.h"
+#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/post/tests/post_test_support.h"
 
 namespace {
 
 using post_test::FloatFormat;
 using post_test::Planar;
-using post_test::RefusingAllocator;
 
 Planar Noise(int32_t channels, int32_t n, float scale, uint32_t seed) {
   std::mt19937 rng(seed);
@@ -115,12 +115,13 @@ TEST(DynamicsProcessor, FormatReachesBothStages) {
 }
 
 TEST(DynamicsProcessor, FailedLimiterRingsStopTheProcessor) {
-  RefusingAllocator none(0);
-  DynamicsProcessor unbuilt(none);
+  failing_allocation::Scope none(0);
+  DynamicsProcessor unbuilt;
   EXPECT_EQ(unbuilt.constructionError, -1);
 
-  RefusingAllocator two(2);
-  DynamicsProcessor dp(two);
+  // Rings for the two channels of the construction, none for six.
+  failing_allocation::FailAfter(2);
+  DynamicsProcessor dp;
   ASSERT_EQ(dp.constructionError, 0);
   const WAVEFORMATEXTENSIBLE six = FloatFormat(6, 44100);
   EXPECT_EQ(dp.SetFormat(&six), -1);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/post/iir_filter.h"
+#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/post/tests/post_test_support.h"
 
 namespace {
 
-using post_test::RefusingAllocator;
 using Taps = std::vector<float>;
 
 // y[n] = sum_j b[j] x[n-j] - sum_{j>=1} a[j] y[n-j] in single precision, in
@@ -192,8 +192,8 @@ TEST(IirFilter, PlanarCallsAreNotSupported) {
 TEST(IirFilter, AllocationFailuresStopProcessing) {
   // Staging the numerator and the denominator, then preparing them, in turn.
   for (int64_t allowed : {0, 1, 2, 3}) {
-    RefusingAllocator allocator(allowed);
-    IirFilter filter(allocator);
+    failing_allocation::Scope failing(allowed);
+    IirFilter filter;
     Set(filter, {0.5f, 0.5f}, {1.0f, -0.5f});
     std::vector<float> y(16, 7.0f);
     std::vector<float> x(16, 1.0f);
@@ -203,8 +203,8 @@ TEST(IirFilter, AllocationFailuresStopProcessing) {
     EXPECT_EQ(y, std::vector<float>(16, 7.0f)) << allowed;
     EXPECT_EQ(x, std::vector<float>(16, 1.0f)) << allowed;
   }
-  RefusingAllocator enough(4);
-  IirFilter filter(enough);
+  failing_allocation::Scope enough(4);
+  IirFilter filter;
   Set(filter, {0.5f, 0.5f}, {1.0f, -0.5f});
   std::vector<float> x(16, 1.0f);
   EXPECT_EQ(filter.ProcessMonoInPlace(x.data(), nullptr, 16), 16);

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
 #include "effectlib/kzorvosurr/post/tests/post_test_support.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 using post_test::FloatFormat;
 using post_test::Planar;
-using post_test::RefusingAllocator;
 
 // The most the output can exceed the ceiling when the envelope starts at the
 // ceiling and follows each peak with the attack factor from its arrival to
@@ -264,20 +264,22 @@ TEST(Limiter, MoreThanTwoChannels) {
 }
 
 TEST(Limiter, FailedRingsLeaveTheBuffersAlone) {
-  RefusingAllocator none(0);
-  Limiter unbuilt(none);
+  failing_allocation::Scope none(0);
+  Limiter unbuilt;
   EXPECT_EQ(unbuilt.constructionError, -1);
   const WAVEFORMATEXTENSIBLE stereo = FloatFormat(2, 44100);
   EXPECT_EQ(unbuilt.SetFormat(&stereo), -1);
 
-  RefusingAllocator two(2);
-  Limiter lim(two);
+  // Rings for the two channels of the construction, none for six.
+  failing_allocation::FailAfter(2);
+  const int64_t refusedBefore = failing_allocation::Refusals();
+  Limiter lim;
   ASSERT_EQ(lim.constructionError, 0);
   const WAVEFORMATEXTENSIBLE six = FloatFormat(6, 44100);
   EXPECT_EQ(lim.SetFormat(&six), -1);
   EXPECT_EQ(lim.constructionError, -1);
   EXPECT_EQ(lim.status, -1);
-  EXPECT_EQ(two.refusals, 1);
+  EXPECT_EQ(failing_allocation::Refusals() - refusedBefore, 1);
 
   for (Limiter* l : {&unbuilt, &lim}) {
     Planar in(6, 64, 0.5f);

@@ -1,14 +1,12 @@
-// Formats, planar buffers and a refusing allocator for the tests of the
+// Formats and planar buffers for the tests of the
 // post-processing modules.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
-#include "effectlib/kzorvosurr/post/sample_allocator.h"
 
 namespace post_test {
 
@@ -54,29 +52,5 @@ struct Planar {
   }
 };
 
-// Grants the first `allowed` requests (all when -1) of at most `largest`
-// floats and refuses the others.
-class RefusingAllocator : public SampleAllocator {
- public:
-  explicit RefusingAllocator(int64_t allowedRequests = -1,
-                             int64_t largestRequest = std::numeric_limits<int64_t>::max())
-      : allowed(allowedRequests), largest(largestRequest) {}
-
-  float* Allocate(int64_t count) override {
-    ++requests;
-    if (count > largest || (allowed >= 0 && granted >= allowed)) {
-      ++refusals;
-      return nullptr;
-    }
-    ++granted;
-    return SampleAllocator::Allocate(count);
-  }
-
-  int64_t allowed;
-  int64_t largest;
-  int64_t requests = 0;
-  int64_t granted = 0;
-  int64_t refusals = 0;
-};
 
 }  // namespace post_test

@@ -7,16 +7,21 @@ namespace failing_allocation {
 namespace {
 
 int64_t allowed = -1;
+int64_t failuresLeft = 0;
 int64_t largest = INT64_MAX;
 int64_t count = 0;
 int64_t refusals = 0;
 
 }  // namespace
 
-void FailAfter(int64_t successes) { allowed = successes; }
+void FailAfter(int64_t successes, int64_t failures) {
+  allowed = successes;
+  failuresLeft = failures;
+}
 void RefuseAbove(int64_t bytes) { largest = bytes; }
 void Reset() {
   allowed = -1;
+  failuresLeft = 0;
   largest = INT64_MAX;
 }
 int64_t Count() { return count; }
@@ -26,11 +31,19 @@ namespace {
 
 bool Permitted(std::size_t bytes) {
   ++count;
-  if (allowed == 0 || bytes > static_cast<uint64_t>(largest)) {
+  if (bytes > static_cast<uint64_t>(largest)) {
     ++refusals;
     return false;
   }
-  if (allowed > 0) --allowed;
+  if (allowed > 0) {
+    --allowed;
+    return true;
+  }
+  if (allowed == 0 && failuresLeft > 0) {
+    --failuresLeft;
+    ++refusals;
+    return false;
+  }
   return true;
 }
 

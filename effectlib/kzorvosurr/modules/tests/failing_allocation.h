@@ -8,8 +8,9 @@
 namespace failing_allocation {
 
 // The next `successes` non-throwing allocations (arrays and objects alike)
-// succeed, every later one fails, until Reset.
-void FailAfter(int64_t successes);
+// succeed, the `failures` after them fail (every later one, by default), and
+// the rest succeed again, until Reset.
+void FailAfter(int64_t successes, int64_t failures = INT64_MAX);
 // Requests of more than `bytes` fail, until Reset.
 void RefuseAbove(int64_t bytes);
 void Reset();
@@ -19,8 +20,9 @@ int64_t Refusals();
 
 class Scope {
  public:
-  explicit Scope(int64_t successes, int64_t largestBytes = INT64_MAX) {
-    FailAfter(successes);
+  explicit Scope(int64_t successes, int64_t largestBytes = INT64_MAX,
+                 int64_t failures = INT64_MAX) {
+    FailAfter(successes, failures);
     RefuseAbove(largestBytes);
   }
   ~Scope() { Reset(); }

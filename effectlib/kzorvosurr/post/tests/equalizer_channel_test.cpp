@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/post/equalizer_channel.h"
+#include "effectlib/kzorvosurr/post/tests/equalizer_test_support.h"
+
+namespace {
+
+using namespace eqtest;
+
+constexpr int32_t kBlockMode = 1, kSeries = 2, kLowShelf = 4, kHighShelf = 8;
+
+constexpr int32_t kDesigns =
+    EqualizerChannel::PendingLowShelf | EqualizerChannel::PendingHighShelf | EqualizerChannel::PendingBands;
+
+int32_t Word(int32_t bands, int32_t flags) { return bands * 16 + flags; }
+
+TEST(EqualizerChannel, ConstructionFollowsTheConfigurationWord) {
+  EqualizerChannel ch(kRate, Word(10, kHighShelf | kSeries));
+  EXPECT_EQ(ch.constructionError, 0);
+  EXPECT_EQ(ch.pending & kDesigns, 0);  // designed at once
+  EXPECT_EQ(ch.blockMode, 0);
+  EXPECT_EQ(ch.cascade, 2);
+  EXPECT_EQ(ch.lowShelfOn, 0);
+  EXPECT_EQ(ch.highShelfOn, 1);
+  EXPECT_EQ(ch.bandCount, 10);
+  EXPECT_EQ(ch.sampleRate, kRate);
+  EXPECT_EQ(ch.lowShelfFrequency, 80);
+  EXPECT_EQ(ch.highShelfFrequency, 5300);
+  const int32_t expect[10] = {650, 1800, 256, 512, 1024, 2048, 4096, 8192, 16384, kRate / 2 - 1000};
+  for (int32_t j = 0; j < 10; ++j) {
+    EXPECT_EQ(ch.bands[j].frequency, expect[j]) << j;
+    EXPECT_EQ(ch.bands[j].gain, 0.0f);
+    EXPECT_EQ(ch.bands[j].q, 1.0f);
+  }
+  for (int32_t j = 0; j < EqualizerChannel::MaxBands; ++j) EXPECT_EQ(ch.bandOn[j], 1);
+  EXPECT_EQ(ch.blockLength, 256);
+  EXPECT_EQ(ch.tailLength, 1024);
+  EXPECT_EQ(ch.workLength, 1280);
+
+  EqualizerChannel other(kRate, Word(5, kBlockMode | kLowShelf));
+  EXPECT_EQ(other.blockMode, 1);
+  EXPECT_EQ(other.cascade, 0);
+  EXPECT_EQ(other.lowShelfOn, 1);
+  EXPECT_EQ(other.highShelfOn, 0);
+  EXPECT_EQ(other.bandCount, 5);
+}
+
+TEST(EqualizerChannel, AddsTheOffsetInTheCallersBuffer) {
+  EqualizerChannel ch(kRate, Word(5, 0));
+  std::vector<float> x(kBlock, 0.0f), y(kBlock);
+  ch.RunChannel(x.data(), y.data());
+  EXPECT_EQ(x[0], 1e-12f);
+  EXPECT_EQ(x[1], 0.0f);
+  EXPECT_EQ(y[0], 1e-12f);
+}
+
+// Every forward gain is 0 at 0 dB, so the sample-by-sample forms return the
+// input exactly.
+TEST(EqualizerChannel, SampleModeAtZeroDecibelsIsTransparent) {
+  for (int32_t flags : {0, kSeries, kLowShelf | kHighShelf, kSeries | kLowShelf | kHighShelf}) {
+    EqualizerChannel ch(kRate, Word(15, flags));
+    const std::vector<float> x = Noise(8 * kBlock, 3);
+    const std::vector<float> y = RunThrough(ch, x);
+    EXPECT_EQ(y, WithBlockOffsets(x)) << "flags " << flags;
+  }
+}
+
+TEST(EqualizerChannel, FailedAllocationsLeaveTheBlockUnwritten) {
+  for (int64_t successes = 0; successes < 6; ++successes) {
+    std::unique_ptr<EqualizerChannel> ch;
+    {
+      failing_allocation::Scope scope(successes);
+      ch = std::make_unique<EqualizerChannel>(kRate, Word(5, kBlockMode | kLowShelf | kHighShelf));
+    }
+    EXPECT_EQ(ch->constructionError, -1) << successes;
+    std::vector<float> x(kBlock, 0.25f), y(kBlock, -3.0f);
+    EXPECT_EQ(ch->RunChannel(x.data(), y.data()), 0);
+    EXPECT_EQ(x, std::vector<float>(kBlock, 0.25f));
+    EXPECT_EQ(y, std::vector<float>(kBlock, -3.0f));
+  }
+}
+
+// Poles strictly inside the unit circle, from the coefficients themselves.
+bool StableBand(const EqualizerBand& b) {
+  return std::isfinite(b.a) && std::isfinite(b.c1) && std::isfinite(b.k) && std::isfinite(b.b) &&
+         std::fabs(double(b.a)) < 1.0 && std::fabs(double(b.c1)) < 1.0 + double(b.a);
+}
+
+bool StableShelf(float a, float k, float b) {
+  return std::isfinite(a) && std::isfinite(k) && std::isfinite(b) && std::fabs(double(a)) < 1.0;
+}
+
+// Every setting the module's limits let through, in every form: bands from
+// 1 Hz to 44100 / 2 - 1000 with Q 0.5 to 10 (Q below 1 near the top used to
+// put the poles outside, and so did a rounded cos at 1 Hz), gains up to 12 dB
+// either way and a hair off 0 dB (where the block-mode bandwidth constant
+// used to collapse to NaN). At 0 Hz a pole sits on the circle, cancelled or
+// with a forward gain of 0; the impulse test below runs those.
+TEST(EqualizerChannel, EveryLimitedSettingDesignsStableSections) {
+  std::vector<int32_t> bandFrequencies = {1, 2, 3, 5, 10, 20, 21050, 21049, 20000, 11025};
+  for (double f = 30; f < 21050; f *= 1.12) bandFrequencies.push_back(int32_t(f));
+  const float gains[] = {-12.0f, -6.0f, -1e-5f, -1e-6f, 1e-6f, 1e-5f, 0.01f, 6.0f, 12.0f};
+  const float qs[] = {0.5f, 0.6f, 0.8f, 1.0f, 2.0f, 5.0f, 10.0f};
+  for (int32_t form : {0, kBlockMode, kSeries, kBlockMode | kSeries}) {
+    EqualizerChannel ch(kRate, Word(15, form));
+    for (float g : gains) {
+      for (float q : qs) {
+        for (size_t first = 0; first < bandFrequencies.size(); first += 15) {
+          for (int32_t j = 0; j < 15; ++j) {
+            SetBand(ch, j, bandFrequencies[std::min(first + size_t(j), bandFrequencies.size() - 1)], g, q);
+          }
+          ch.DesignBands();
+          for (int32_t j = 0; j < 15; ++j) {
+            ASSERT_TRUE(StableBand(ch.bands[j])) << "form " << form << " f " << ch.bands[j].frequency << " g " << g
+                                                 << " q " << q << " a " << ch.bands[j].a << " c1 " << ch.bands[j].c1;
+          }
+        }
+      }
+      for (int32_t f : {1, 2, 10, 80, 200, 1000, 5000, 9055, 11025, 15000, 21049, 21050}) {
+        ch.highShelfFrequency = f;
+        ch.highShelfGain = g;
+        ch.DesignHighShelf();
+        ASSERT_TRUE(StableShelf(ch.highA, ch.highK, ch.highB)) << "form " << form << " f " << f << " g " << g;
+        if (f > 11025) continue;
+        ch.lowShelfFrequency = f;
+        ch.lowShelfGain = g;
+        ch.DesignLowShelf();
+        ASSERT_TRUE(StableShelf(ch.lowA, ch.lowK, ch.lowB)) << "form " << form << " f " << f << " g " << g;
+      }
+    }
+  }
+}
+
+// The settings that used to diverge or turn to NaN, run: the impulse response
+// stays finite and dies away (to the level of the 1e-12 block offsets).
+TEST(EqualizerChannel, ImpulseResponsesDecayAtTheEdgesOfTheLimits) {
+  struct Case {
+    int32_t form, frequency;
+    float gain, q;
+  } cases[] = {
+      {0, 12000, 6.0f, 0.5f},  {kBlockMode, 12000, 6.0f, 0.5f},   {0, 21050, -12.0f, 0.5f},
+      {kBlockMode | kSeries, 21050, 12.0f, 0.5f}, {kBlockMode, 1, -12.0f, 1.0f}, {kBlockMode, 1000, 1e-6f, 5.0f},
+      {0, 1, 12.0f, 1.0f},     {kBlockMode | kSeries, 1, 12.0f, 1.0f}, {0, 0, 12.0f, 0.5f},
+      {kBlockMode, 0, -12.0f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    EqualizerChannel ch(kRate, Word(1, c.form));
+    SetBand(ch, 0, c.frequency, c.gain, c.q);
+    ch.lowShelfOn = ch.highShelfOn = c.frequency == 0;  // 0 Hz is a legal corner too
+    ch.lowShelfFrequency = ch.highShelfFrequency = c.frequency;
+    ch.lowShelfGain = ch.highShelfGain = c.gain;
+    ch.pending = EqualizerChannel::PendingAll;
+    const std::vector<float> y = RunThrough(ch, Impulse(1200 * kBlock, 0));  // a 1 Hz band rings for seconds
+    double late = 0;
+    for (size_t n = 0; n < y.size(); ++n) {
+      ASSERT_TRUE(std::isfinite(y[n])) << c.frequency << " Hz, sample " << n;
+      if (n >= y.size() - 8 * kBlock) late = std::max(late, double(std::fabs(y[n])));
+    }
+    EXPECT_LT(late, 1e-7) << "form " << c.form << ", " << c.frequency << " Hz, " << c.gain << " dB, Q " << c.q;
+  }
+}
+
+// The low shelf's gain holds at DC and the high shelf's at Nyquist; each
+// leaves the other end of the band alone. Block mode squares the filtered
+// branch (full gain in both forms).
+TEST(EqualizerChannel, ShelvesReachTheirGainsAtTheEnds) {
+  const int64_t frames = 32 * kBlock;
+  const std::vector<float> dc(static_cast<size_t>(frames), 0.5f);
+  std::vector<float> nyquist(static_cast<size_t>(frames));
+  for (int64_t n = 0; n < frames; ++n) nyquist[size_t(n)] = n % 2 ? -0.5f : 0.5f;
+  for (int32_t form : {0, kSeries, kBlockMode, kBlockMode | kSeries}) {
+    for (bool high : {false, true}) {
+      for (float gain : {-12.0f, -3.0f, 6.0f, 12.0f}) {
+        // The last sample of the steady response to a constant or to the
+        // alternating signal, relative to its input.
+        auto settled = [&](const std::vector<float>& x) {
+          EqualizerChannel ch(kRate, Word(1, form | (high ? kHighShelf : kLowShelf)));
+          ch.lowShelfFrequency = 200;
+          ch.highShelfFrequency = 8000;
+          ch.lowShelfGain = ch.highShelfGain = gain;
+          ch.pending = EqualizerChannel::PendingAll;
+          return std::fabs(double(RunThrough(ch, x).back())) / 0.5;
+        };
+        const double G = std::pow(10.0, gain / 20.0);
+        EXPECT_NEAR(settled(dc), high ? 1.0 : G, 1e-4) << "form " << form << " high " << high << " gain " << gain;
+        EXPECT_NEAR(settled(nyquist), high ? G : 1.0, 1e-4)
+            << "form " << form << " high " << high << " gain " << gain;
+      }
+    }
+  }
+}
+
+// Sample mode at the corner: the first-order sections put the low-pass half
+// at (1 - j) / 2 there, so the response is |1 + (G - 1)(1 - j) / 2|.
+TEST(EqualizerChannel, SampleModeShelfCornerSitsWhereItIsSet) {
+  for (bool high : {false, true}) {
+    const float gain = 12.0f;
+    EqualizerChannel ch(kRate, Word(1, high ? kHighShelf : kLowShelf));
+    const int32_t corner = high ? 6000 : 300;
+    ch.lowShelfFrequency = ch.highShelfFrequency = corner;
+    ch.lowShelfGain = ch.highShelfGain = gain;
+    ch.pending = EqualizerChannel::PendingAll;
+    const std::vector<float> y = RunThrough(ch, Sine(corner, 64 * kBlock));
+    const double G = std::pow(10.0, gain / 20.0), h = (G - 1.0) / 2.0;
+    EXPECT_NEAR(SineAmplitude(y, corner, 8192, 16384), std::hypot(1.0 + h, h), 2e-4) << high;
+  }
+}
+
+}  // namespace

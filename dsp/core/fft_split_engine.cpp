@@ -53,11 +53,20 @@ struct QuadTwiddle {
   __m128 s;
 };
 
+// Each (c, s) pair is adjacent in the table: two pairs per register, then
+// the c and s lanes picked out.
+inline __m128 LoadTwoPairs(const float* first, const float* second) {
+  const __m128 low = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(first));
+  return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(second));
+}
+
 inline QuadTwiddle GatherTwiddle(const float* w, int32_t t0, int32_t step, int32_t pair) {
   const float* e0 = w + 6 * t0 + 2 * pair;
   const int32_t stride = 6 * step;
-  return {_mm_setr_ps(e0[0], e0[stride], e0[2 * stride], e0[3 * stride]),
-          _mm_setr_ps(e0[1], e0[stride + 1], e0[2 * stride + 1], e0[3 * stride + 1])};
+  const __m128 p01 = LoadTwoPairs(e0, e0 + stride);
+  const __m128 p23 = LoadTwoPairs(e0 + 2 * stride, e0 + 3 * stride);
+  return {_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)),
+          _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1))};
 }
 
 struct StageTwiddles {
@@ -163,6 +172,35 @@ void Radix2Final(float* re, float* im, int32_t n, const float* twiddles) {
   }
 }
 
+// Bit reversal by whole groups: the two adjacent points 2k, 2k + 1 and
+// n/2 + 2k, n/2 + 2k + 1 of a group are read as two pairs and written as two
+// interleaved pairs. Every point of a listed pair of groups is read before
+// any is written, so the same walk permutes in place.
+inline __m128 LoadPair(const float* p) {
+  return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+}
+
+inline void StorePairs(float* low, float* high, __m128 v) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(low), v);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(high), v);
+}
+
+void BitReverseGroups(const float* src, float* dst, int32_t n, const int32_t* table) {
+  const int32_t h = n / 2;
+  int32_t at = 0;
+  for (; table[at] != 0; at += 2) {
+    const int32_t g = table[at] / 2, e = table[at + 1] / 2;
+    const __m128 fromG = _mm_unpacklo_ps(LoadPair(src + g), LoadPair(src + h + g));
+    const __m128 fromE = _mm_unpacklo_ps(LoadPair(src + e), LoadPair(src + h + e));
+    StorePairs(dst + e, dst + h + e, fromG);
+    StorePairs(dst + g, dst + h + g, fromE);
+  }
+  do {
+    const int32_t g = table[at] / 2;
+    StorePairs(dst + g, dst + h + g, _mm_unpacklo_ps(LoadPair(src + g), LoadPair(src + h + g)));
+  } while (table[++at] != 0);
+}
+
 void ScaleSplit(const FftPlanRecord* plan, float* re, float* im, int32_t n) {
   if (plan->scaleForward == 0) return;
   column0::ScaleFloatsInPlace(plan->scaleFactor, re, n);
@@ -191,11 +229,19 @@ void BitReverseInto(const float* src, float* dst, int32_t n, const int32_t* tabl
 namespace column0 {
 
 void BitReversePairsCopyF32(const float* src, float* dst, int32_t n, const int32_t* table) {
-  BitReverseCopy(src, dst, n, table);
+  if (n < 8) {
+    BitReverseCopy(src, dst, n, table);
+  } else {
+    BitReverseGroups(src, dst, n, table);
+  }
 }
 
 void BitReversePairsInPlaceF32(float* data, int32_t n, const int32_t* table) {
-  BitReverseInPlace(data, n, table);
+  if (n < 8) {
+    BitReverseInPlace(data, n, table);
+  } else {
+    BitReverseGroups(data, data, n, table);
+  }
 }
 
 void SplitRadix4Passes(float* re, float* im, int32_t n, const float* twiddles) {

@@ -177,7 +177,7 @@ void Radix2Final(float* re, float* im, int32_t n, const float* twiddles) {
 // interleaved pairs. Every point of a listed pair of groups is read before
 // any is written, so the same walk permutes in place.
 inline __m128 LoadPair(const float* p) {
-  return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+  return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
 }
 
 inline void StorePairs(float* low, float* high, __m128 v) {

@@ -78,8 +78,18 @@ inline StageTwiddles GatherStage(const float* w, int32_t t0, int32_t step) {
           GatherTwiddle(w, t0, step, 2)};
 }
 
+// The sums and differences of a radix-4 butterfly whose inputs are already
+// multiplied: outputs a + c, b - i d, a - c, b + i d.
+inline void Combine4(Quad& x0, Quad& x1, Quad& x2, Quad& x3) {
+  const Quad a = AddQ(x0, x1), b = SubQ(x0, x1), c = AddQ(x2, x3), d = SubQ(x2, x3);
+  x0 = AddQ(a, c);
+  x1 = {_mm_add_ps(b.re, d.im), _mm_sub_ps(b.im, d.re)};
+  x2 = SubQ(a, c);
+  x3 = {_mm_sub_ps(b.re, d.im), _mm_add_ps(b.im, d.re)};
+}
+
 // One radix-4 butterfly on four lanes: x1 by w^2t, x2 by w^t, x3 by w^3t,
-// lanes under `keep` unmultiplied; outputs a + c, b - i d, a - c, b + i d.
+// lanes under `keep` unmultiplied.
 inline void Butterfly4(Quad& x0, Quad& x1, Quad& x2, Quad& x3, const StageTwiddles& w,
                        bool anyKept, __m128 keep) {
   Quad y1 = MulQ(x1, w.w2.c, w.w2.s);
@@ -90,20 +100,8 @@ inline void Butterfly4(Quad& x0, Quad& x1, Quad& x2, Quad& x3, const StageTwiddl
     y2 = SelectQ(keep, x2, y2);
     y3 = SelectQ(keep, x3, y3);
   }
-  const Quad a = AddQ(x0, y1), b = SubQ(x0, y1), c = AddQ(y2, y3), d = SubQ(y2, y3);
-  x0 = AddQ(a, c);
-  x1 = {_mm_add_ps(b.re, d.im), _mm_sub_ps(b.im, d.re)};
-  x2 = SubQ(a, c);
-  x3 = {_mm_sub_ps(b.re, d.im), _mm_add_ps(b.im, d.re)};
-}
-
-// The unmultiplied butterfly of the span-4 stage.
-inline void Butterfly4Plain(Quad& x0, Quad& x1, Quad& x2, Quad& x3) {
-  const Quad a = AddQ(x0, x1), b = SubQ(x0, x1), c = AddQ(x2, x3), d = SubQ(x2, x3);
-  x0 = AddQ(a, c);
-  x1 = {_mm_add_ps(b.re, d.im), _mm_sub_ps(b.im, d.re)};
-  x2 = SubQ(a, c);
-  x3 = {_mm_sub_ps(b.re, d.im), _mm_add_ps(b.im, d.re)};
+  x1 = y1, x2 = y2, x3 = y3;
+  Combine4(x0, x1, x2, x3);
 }
 
 inline void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
@@ -121,7 +119,7 @@ void Spans4And16(float* re, float* im, int32_t n, const float* twiddles) {
     Quad x0 = LoadQuad(re, im, block), x1 = LoadQuad(re, im, block + 4);
     Quad x2 = LoadQuad(re, im, block + 8), x3 = LoadQuad(re, im, block + 12);
     Transpose(x0, x1, x2, x3);
-    Butterfly4Plain(x0, x1, x2, x3);
+    Combine4(x0, x1, x2, x3);
     Transpose(x0, x1, x2, x3);
     Butterfly4(x0, x1, x2, x3, w, true, keep);
     StoreQuad(re, im, block, x0);

@@ -15,14 +15,32 @@ void FailAfter(int64_t successes) { allowed = successes; }
 void Reset() { allowed = -1; }
 int64_t Count() { return count; }
 
+namespace {
+
+bool Permitted() {
+  ++count;
+  if (allowed == 0) return false;
+  if (allowed > 0) --allowed;
+  return true;
+}
+
+}  // namespace
 }  // namespace failing_allocation
 
 void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
-  using namespace failing_allocation;
-  ++count;
-  if (allowed == 0) return nullptr;
-  if (allowed > 0) --allowed;
+  if (!failing_allocation::Permitted()) return nullptr;
   return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+// Objects come from the ordinary operator new, so that the ordinary delete
+// (the sanitizer's in that build) releases them.
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+  if (!failing_allocation::Permitted()) return nullptr;
+  try {
+    return ::operator new(bytes);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 void operator delete[](void* block) noexcept { std::free(block); }

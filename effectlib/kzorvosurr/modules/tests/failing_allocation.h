@@ -1,14 +1,15 @@
-// Lets a test make the modules' non-throwing array allocations fail. The
-// test binary replaces the global `new (std::nothrow) T[]`; by default it
-// allocates as usual.
+// Lets a test make the modules' non-throwing allocations fail. The test
+// binary replaces the global `new (std::nothrow) T[]` and
+// `new (std::nothrow) T`; by default they allocate as usual.
 #pragma once
 
 #include <cstdint>
 
 namespace failing_allocation {
 
-// The next `successes` array allocations succeed, every later one fails,
-// until Reset. Returns the number of array allocations made so far.
+// The next `successes` non-throwing allocations (arrays and objects alike)
+// succeed, every later one fails, until Reset. Count returns the number of
+// such allocations made so far.
 void FailAfter(int64_t successes);
 void Reset();
 int64_t Count();

@@ -1,0 +1,21 @@
+#include "effectlib/kzorvosurr/modules/fft_handle.h"
+
+#include <new>
+
+FftHandle::FftHandle() { module_ = new (std::nothrow) FftCache; }
+
+FftHandle::~FftHandle() { delete module_; }
+
+int32_t FftHandle::NullTransform(const float* srcRe, const float* srcIm, float* dstRe,
+                                 float* dstIm, int32_t n) {
+  return module_ ? Cache()->NullTransform(srcRe, srcIm, dstRe, dstIm, n) : 0;
+}
+
+int32_t FftHandle::NullTransformInPlace(float* re, float* im, int32_t n) {
+  return module_ ? Cache()->NullTransformInPlace(re, im, n) : 0;
+}
+
+int32_t FftHandle::Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
+                             int32_t n) {
+  return module_ ? Cache()->Transform(srcRe, srcIm, dstRe, dstIm, n) : 0;
+}

@@ -1,0 +1,36 @@
+// Element-wise products of split-complex spectra, for elements i = 0 .. n-1;
+// n <= 0 touches nothing.
+//
+// Single precision, evaluated in the order written below; for each element
+// the real part of d is stored before the imaginary part is computed, so d
+// must not share arrays with x or y. d, x and y hold at least n values.
+//
+// The two reversed kernels pair d[i] with y[m], m = d.n - 1 - i: the mirror
+// is taken from the destination's count, not from n, so y holds at least d.n
+// values. This is the pairing of bin k with bin N - k that the split and
+// merge of a real spectrum computed through a half-size complex FFT need.
+#pragma once
+
+#include <cstdint>
+
+#include "effectlib/kzorvosurr/modules/split_complex_buffer.h"
+
+// d = x * y:  (yr xr - yi xi, yr xi + xr yi)
+void ComplexMul(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
+                int32_t n);
+
+// d = conj(x) * y:  (yr xr + yi xi, xr yi - yr xi)
+void ComplexMulConj(SplitComplexBuffer& d, const SplitComplexBuffer& x,
+                    const SplitComplexBuffer& y, int32_t n);
+
+// d += x * y:  ((yr xr - yi xi) + dr, (yr xi + xr yi) + di)
+void ComplexMac(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
+                int32_t n);
+
+// d += x * conj(y[m]):  ((xr yr' + xi yi') + dr, (xi yr' - xr yi') + di)
+void ComplexMacConjReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
+                            const SplitComplexBuffer& y, int32_t n);
+
+// d += conj(x * y[m]):  ((xr yr' - xi yi') + dr, (-(xi yr') - xr yi') + di)
+void ComplexMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
+                                   const SplitComplexBuffer& y, int32_t n);

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <vector>
+
+#include "effectlib/kzorvosurr/modules/spectrum_kernels.h"
+
+namespace {
+
+using Kernel = void (*)(SplitComplexBuffer&, const SplitComplexBuffer&,
+                        const SplitComplexBuffer&, int32_t);
+using Value = std::complex<float>;
+
+SplitComplexBuffer Make(const std::vector<Value>& values) {
+  SplitComplexBuffer b(static_cast<int32_t>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    b.re[i] = values[i].real();
+    b.im[i] = values[i].imag();
+  }
+  return b;
+}
+
+Value At(const SplitComplexBuffer& b, int32_t i) { return {b.re[i], b.im[i]}; }
+
+struct OneElementCase {
+  const char* name;
+  Kernel kernel;
+  Value d, x, y, expected;
+};
+
+TEST(SpectrumKernels, OneElementAgainstHandValues) {
+  const Value x{1, 2}, y{3, 4}, d{0.5f, -0.25f};
+  const OneElementCase cases[] = {
+      {"ComplexMul", ComplexMul, d, x, y, {-5, 10}},
+      {"ComplexMulConj", ComplexMulConj, d, x, y, {11, -2}},
+      {"ComplexMac", ComplexMac, d, x, y, {-4.5f, 9.75f}},
+      // x conj(y) = 11 + 2i
+      {"ComplexMacConjReversed", ComplexMacConjReversed, d, x, y, {11.5f, 1.75f}},
+      // conj(x y) = -5 - 10i
+      {"ComplexMacConjProductReversed", ComplexMacConjProductReversed, d, x, y, {-4.5f, -10.25f}},
+      // The accumulation comes after the product: the products cancel exactly
+      // and the 1 survives, which adding it into either term first would lose.
+      {"ComplexMac order", ComplexMac, {1, 1}, {1e4f, 1e4f}, {1e4f, 1e4f}, {1, 2e8f}},
+      {"ComplexMacConjReversed order", ComplexMacConjReversed, {1, 1}, {1e4f, -1e4f}, {1e4f, 1e4f},
+       {1, -2e8f}},
+      {"ComplexMacConjProductReversed order", ComplexMacConjProductReversed, {1, 1}, {1e4f, 1e4f},
+       {1e4f, 1e4f}, {1, -2e8f}},
+  };
+  for (const OneElementCase& c : cases) {
+    SplitComplexBuffer db = Make({c.d}), xb = Make({c.x}), yb = Make({c.y});
+    c.kernel(db, xb, yb, 1);
+    EXPECT_EQ(At(db, 0), c.expected) << c.name;
+    EXPECT_EQ(At(xb, 0), c.x) << c.name << ": operand changed";
+    EXPECT_EQ(At(yb, 0), c.y) << c.name << ": operand changed";
+  }
+}
+
+TEST(SpectrumKernels, ElementwiseOverLongerBuffers) {
+  const std::vector<Value> xs = {{1, 2}, {-1, 0.5f}, {0, -3}, {2, 2}};
+  const std::vector<Value> ys = {{3, 4}, {2, -1}, {0.25f, 1}, {-1, 1}};
+  SplitComplexBuffer x = Make(xs), y = Make(ys);
+  SplitComplexBuffer mul = Make(std::vector<Value>(4)), conj = Make(std::vector<Value>(4));
+  SplitComplexBuffer mac = Make(std::vector<Value>(4, {1, -1}));
+  ComplexMul(mul, x, y, 4);
+  ComplexMulConj(conj, x, y, 4);
+  ComplexMac(mac, x, y, 4);
+  for (int32_t i = 0; i < 4; ++i) {
+    // Exact: every product and sum of these small values is representable.
+    EXPECT_EQ(At(mul, i), xs[i] * ys[i]) << i;
+    EXPECT_EQ(At(conj, i), std::conj(xs[i]) * ys[i]) << i;
+    EXPECT_EQ(At(mac, i), xs[i] * ys[i] + Value(1, -1)) << i;
+  }
+}
+
+// With x = 1 the reversed kernels add conj(y[m]) to d[i], so the result
+// shows which y each element was paired with.
+TEST(SpectrumKernels, ReversedKernelsMirrorFromDestinationCount) {
+  struct Case {
+    int32_t length, n;
+  };
+  for (Kernel kernel : {ComplexMacConjReversed, ComplexMacConjProductReversed}) {
+    for (const Case c : {Case{3, 3}, Case{3, 2}, Case{4, 4}, Case{4, 3}, Case{5, 1}}) {
+      std::vector<Value> ys;
+      for (int32_t k = 0; k < c.length; ++k) ys.push_back({10.0f * k + 1, 10.0f * k + 2});
+      SplitComplexBuffer d = Make(std::vector<Value>(c.length, {100, 100}));
+      SplitComplexBuffer x = Make(std::vector<Value>(c.length, {1, 0}));
+      SplitComplexBuffer y = Make(ys);
+      kernel(d, x, y, c.n);
+      for (int32_t i = 0; i < c.length; ++i) {
+        const Value expected =
+            i < c.n ? Value(100, 100) + std::conj(ys[c.length - 1 - i]) : Value(100, 100);
+        EXPECT_EQ(At(d, i), expected) << "length " << c.length << ", n " << c.n << ", i " << i;
+      }
+    }
+  }
+}
+
+TEST(SpectrumKernels, NoCountTouchesNothing) {
+  SplitComplexBuffer d = Make({{7, 8}, {9, 10}}), x = Make({{1, 2}, {3, 4}});
+  SplitComplexBuffer none;  // null arrays: any access would crash
+  for (Kernel kernel : {ComplexMul, ComplexMulConj, ComplexMac, ComplexMacConjReversed,
+                        ComplexMacConjProductReversed}) {
+    for (int32_t n : {0, -1, -5}) {
+      kernel(d, x, x, n);
+      kernel(none, none, none, n);
+    }
+  }
+  EXPECT_EQ(At(d, 0), Value(7, 8));
+  EXPECT_EQ(At(d, 1), Value(9, 10));
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "dsp/core/aligned_alloc.h"
 #include "dsp/core/dispatch_rows.h"
+#include "dsp/core/fft_complex_forward.h"
+#include "dsp/core/fft_complex_plan.h"
+#include "dsp/core/fft_small_kernels.h"
 #include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
@@ -19,6 +22,8 @@ CpuVariantEntry Entry(Fn* fn) {
 #define SHARED(fn) {Entry(fn), Entry(fn), Entry(fn), Entry(fn)}
 #define PER_COLUMN(name) \
   {Entry(column0::name), Entry(column1::name), Entry(column2::name), Entry(column3::name)}
+// A small-kernel row: the kernels of orders 0 to 3.
+#define KERNELS(k0, k1, k2, k3) {Entry(k0), Entry(k1), Entry(k2), Entry(k3)}
 
 const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns] = {
     /*  0 AlignedFree         */ SHARED(column0::AlignedFree),
@@ -35,9 +40,9 @@ const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns] = {
     /* 11 RealFftInverse      */ SHARED(pending::RealFftTransform),
     /* 12 RealFftCreate       */ SHARED(pending::FftCreate),
     /* 13 RealFftDestroy      */ SHARED(pending::FftDestroy),
-    /* 14 ComplexFftDestroy   */ SHARED(pending::FftDestroy),
-    /* 15 ComplexFftForward   */ SHARED(pending::ComplexFftForward),
-    /* 16 ComplexFftCreate    */ SHARED(pending::FftCreate),
+    /* 14 ComplexFftDestroy   */ SHARED(column0::ComplexFftDestroy),
+    /* 15 ComplexFftForward   */ PER_COLUMN(ComplexFftForward),
+    /* 16 ComplexFftCreate    */ PER_COLUMN(ComplexFftCreate),
     // 17..24 real forward kernels, plain and scaled, columns 0..3
     SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
     SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
@@ -48,9 +53,22 @@ const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns] = {
     SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
     SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
     SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    // 33..40 complex forward kernels
-    SHARED(pending::ComplexKernel), SHARED(pending::ComplexKernelScaled),
-    SHARED(pending::ComplexKernel), SHARED(pending::ComplexKernelScaled),
-    SHARED(pending::ComplexKernel), SHARED(pending::ComplexKernelScaled),
-    SHARED(pending::ComplexKernel), SHARED(pending::ComplexKernelScaled),
+    // 33..40 complex forward kernels; entry k is order k. Columns share builds
+    // where their code is the same.
+    /* 33 column 0 plain   */ KERNELS(column0::ComplexFft1, column0::ComplexFft2,
+                                      column0::ComplexFft4, column0::ComplexFft8),
+    /* 34 column 0 scaled  */ KERNELS(column0::ComplexFft1Scaled, column0::ComplexFft2Scaled,
+                                      column0::ComplexFft4Scaled, column0::ComplexFft8Scaled),
+    /* 35 column 1 plain   */ KERNELS(column0::ComplexFft1, column0::ComplexFft2,
+                                      column1::ComplexFft4, column1::ComplexFft8),
+    /* 36 column 1 scaled  */ KERNELS(column0::ComplexFft1Scaled, column0::ComplexFft2Scaled,
+                                      column1::ComplexFft4Scaled, column1::ComplexFft8Scaled),
+    /* 37 column 2 plain   */ KERNELS(column0::ComplexFft1, column2::ComplexFft2,
+                                      column2::ComplexFft4, column2::ComplexFft8),
+    /* 38 column 2 scaled  */ KERNELS(column2::ComplexFft1Scaled, column2::ComplexFft2Scaled,
+                                      column2::ComplexFft4Scaled, column2::ComplexFft8Scaled),
+    /* 39 column 3 plain   */ KERNELS(column0::ComplexFft1, column2::ComplexFft2,
+                                      column2::ComplexFft4, column3::ComplexFft8),
+    /* 40 column 3 scaled  */ KERNELS(column2::ComplexFft1Scaled, column2::ComplexFft2Scaled,
+                                      column2::ComplexFft4Scaled, column3::ComplexFft8Scaled),
 };

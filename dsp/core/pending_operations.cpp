@@ -16,14 +16,19 @@ int32_t FftDestroy(FftPlanRecord*) { return StatusNotBuilt; }
 int32_t RealFftTransform(const float*, float*, const FftPlanRecord*, uint8_t*) {
   return StatusNotBuilt;
 }
-int32_t ComplexFftForward(const float*, const float*, float*, float*, const FftPlanRecord*,
-                          uint8_t*) {
+
+int32_t SplitFftColumnPlanSizes(int32_t, int32_t, int32_t, int32_t*, int32_t*, int32_t*) {
+  return StatusNotBuilt;
+}
+int32_t SplitFftColumnBuildPlan(FftPlanRecord**, int32_t, int32_t, int32_t, uint8_t*, uint8_t*) {
+  return StatusNotBuilt;
+}
+int32_t SplitFftColumnTransform(const float*, const float*, float*, float*, const FftPlanRecord*,
+                                float*) {
   return StatusNotBuilt;
 }
 
 void RealKernel(const float*, float*) {}
 void RealKernelScaled(const float*, float*, float) {}
-void ComplexKernel(const float*, const float*, float*, float*) {}
-void ComplexKernelScaled(const float*, const float*, float*, float*, float) {}
 
 }  // namespace pending

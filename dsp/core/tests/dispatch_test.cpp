@@ -82,14 +82,14 @@ TEST(Dispatch, PendingOperationsReportFailure) {
       pending::IirDestroy(iir),
       pending::FftCreate(&plan, 4, FftScaleNone, 0),
       pending::RealFftTransform(buffer, buffer, plan, nullptr),
-      pending::ComplexFftForward(buffer, buffer, buffer, buffer, plan, nullptr),
+      pending::SplitFftColumnPlanSizes(4, FftScaleNone, 0, nullptr, nullptr, nullptr),
+      pending::SplitFftColumnBuildPlan(&plan, 4, FftScaleNone, 0, nullptr, nullptr),
+      pending::SplitFftColumnTransform(buffer, buffer, buffer, buffer, plan, buffer),
       pending::FftDestroy(plan),
   };
   for (int32_t status : statuses) EXPECT_LT(status, 0);
   pending::RealKernel(buffer, buffer);
   pending::RealKernelScaled(buffer, buffer, 2.0f);
-  pending::ComplexKernel(buffer, buffer, buffer, buffer);
-  pending::ComplexKernelScaled(buffer, buffer, buffer, buffer, 2.0f);
   EXPECT_EQ(fir, nullptr);
   EXPECT_EQ(iir, nullptr);
   EXPECT_EQ(plan, nullptr);

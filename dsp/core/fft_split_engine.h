@@ -1,0 +1,39 @@
+// The column-0 forward complex FFT on split arrays: real parts in one float
+// array, imaginary parts in another, N = 2^order points, any float alignment.
+// X[k] = sum x[n] exp(-2 pi i n k / N), unnormalised except where the plan's
+// scaling is applied (SplitLargeFft). None of these checks its arguments.
+#pragma once
+
+#include <cstdint>
+
+#include "dsp/core/fft_plan_record.h"
+
+namespace column0 {
+
+// One array into bit-reversed order by the BitReversePairTable for n; the
+// copy form wants src and dst apart.
+void BitReversePairsCopyF32(const float* src, float* dst, int32_t n, const int32_t* table);
+void BitReversePairsInPlaceF32(float* data, int32_t n, const int32_t* table);
+
+// In place, bit-reversed input, natural-order output; n = 16..1024 with its
+// Radix4Twiddles. Radix-4 stages of span 4, 16, ..., then for odd log2 n one
+// radix-2 pass of span n.
+void SplitRadix4Passes(float* re, float* im, int32_t n, const float* twiddles);
+
+// Orders 11..30 whole: bit reversal into the destination (in place per array
+// where the destination is the source), the passes, and the plan's forward
+// scaling. work: plan->workBytes bytes at a 32-byte boundary (null when 0).
+void SplitLargeFft(const FftPlanRecord* plan, const float* srcRe, const float* srcIm,
+                   float* dstRe, float* dstIm, int32_t order, float* work);
+
+// One four-step level in place on bit-reversed data.
+void SplitFourStepFft(const FftPlanRecord* plan, float* re, float* im, int32_t order,
+                      int32_t depth, float* work);
+
+// n/a consecutive a-point transforms into one of n points, in place, with the
+// n/4 combine twiddles for n; strip <= a < n, all powers of two. One function
+// serves every column.
+void SplitRadix2Combine(float* re, float* im, int32_t n, int32_t a, const float* combine,
+                        int32_t strip);
+
+}  // namespace column0

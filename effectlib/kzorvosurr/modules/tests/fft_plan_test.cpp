@@ -36,6 +36,8 @@ struct Arrays {
 };
 
 TEST(FftPlan, FirstTransformMakesRecordAndWorkBlock) {
+  // Measured before the probe below: measuring resets the probe's counters.
+  const uint64_t workBytes = FloatsRequest(1024);
   FftCache cache;
   Arrays a(512);
   memory_probe::Scope probe;
@@ -48,7 +50,7 @@ TEST(FftPlan, FirstTransformMakesRecordAndWorkBlock) {
   EXPECT_EQ(plan.dirtyFlags, 0);
   // The library plan and one block of 2 x 512 floats, nothing else.
   EXPECT_EQ(memory_probe::Get().allocations, 2);
-  EXPECT_EQ(memory_probe::Get().lastRequest, FloatsRequest(1024));
+  EXPECT_EQ(memory_probe::Get().lastRequest, workBytes);
 }
 
 // Each way of failing to set up: the plan returns 0, copies nothing, and

@@ -152,7 +152,7 @@ TEST(FftCache, SwappedTransformDividedBySizeInverts) {
     SplitSignal y = x;
     ASSERT_EQ(cache.ProcessMono(y.re.data(), y.im.data(), n), n);
     ASSERT_EQ(cache.ProcessMono(y.im.data(), y.re.data(), n), n);
-    const double tolerance = 4e-6 * std::log2(double(n));
+    const double tolerance = 5e-7 * std::log2(double(n));
     for (int32_t j = 0; j < n; ++j) {
       ASSERT_NEAR(y.re[j] / float(n), x.re[j], tolerance) << "N " << n << ", sample " << j;
       ASSERT_NEAR(y.im[j] / float(n), x.im[j], tolerance) << "N " << n << ", sample " << j;

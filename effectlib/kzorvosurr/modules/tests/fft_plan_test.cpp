@@ -12,6 +12,7 @@ namespace {
 
 // Bytes the library asks of its allocator for a complex plan of order and
 // for a block of floats: measured, so the tests follow the library's layout.
+// Both reset the probe's counters.
 uint64_t PlanRequest(int32_t order) {
   memory_probe::Scope probe;
   FftPlanRecord* record = nullptr;
@@ -36,7 +37,6 @@ struct Arrays {
 };
 
 TEST(FftPlan, FirstTransformMakesRecordAndWorkBlock) {
-  // Measured before the probe below: measuring resets the probe's counters.
   const uint64_t workBytes = FloatsRequest(1024);
   FftCache cache;
   Arrays a(512);

@@ -50,7 +50,7 @@ inline double Norm(const SplitSignal& x) {
 // this bound leaves a wide margin over it while any wrong twiddle, sign or
 // index error lands orders of magnitude above.
 inline double BinTolerance(const SplitSignal& x) {
-  return 2e-6 * std::log2(double(x.Size())) * Norm(x);
+  return 5e-7 * std::log2(double(x.Size())) * Norm(x);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// Level control of planar float audio: an optional fixed pre-gain applied in
+// place to the input buffers, then the compressor into the output, then the
+// limiter on the output in place. Reaches the output lookaheadSamples of the
+// limiter late. When its limiter could not allocate its rings the processor
+// carries the same constructionError and processes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/module_handle.h"
+#include "effectlib/kzorvosurr/post/compressor.h"
+#include "effectlib/kzorvosurr/post/limiter.h"
+#include "effectlib/kzorvosurr/post/sample_arrays.h"
+
+class DynamicsProcessor : public AudioModule {
+ public:
+  static constexpr int32_t FormatChanged = 1 << 3;  // dirtyFlags bit
+
+  DynamicsProcessor();
+
+  // Formats both stages. 0, or -1 when the format is refused (0 or more than
+  // 8 channels) or the limiter's rings could not be allocated.
+  int32_t SetFormat(const WAVEFORMATEXTENSIBLE* format) override;
+  // 1 when any of bits 0 to 3 was pending.
+  int32_t Update() override;
+  int32_t ProcessMono(float* a, float* b, int32_t n) override;
+  int32_t ProcessMonoInPlace(float* a, float* b, int32_t n) override;
+  // n; with a non-zero preGainDb the input buffers are scaled in place.
+  // Disabled: the input is copied through. 0 after an allocation failure.
+  int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
+  int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
+  // Its own Update plus, when enabled, the two stages'.
+  int32_t UpdateTree() override;
+
+  Compressor compressor;
+  Limiter limiter;
+  float preGainDb;
+  float preGain;  // linear form of preGainDb
+  int32_t enabled;
+};
+
+// Makes handle hold a new DynamicsProcessor, or nothing when it cannot be
+// allocated.
+void MakeDynamicsProcessorHandle(ModuleHandle& handle);

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "effectlib/kzorvosurr/post/dynamics_processor.h"
+#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/post/tests/post_test_support.h"
+
+namespace {
+
+using post_test::FloatFormat;
+using post_test::Planar;
+
+Planar Noise(int32_t channels, int32_t n, float scale, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> sample(-scale, scale);
+  Planar p(channels, n);
+  for (auto& ch : p.data) {
+    for (float& v : ch) v = sample(rng);
+  }
+  return p;
+}
+
+TEST(DynamicsProcessor, ConstructionDefaults) {
+  DynamicsProcessor dp;
+  EXPECT_EQ(dp.preGainDb, 0.0f);
+  EXPECT_EQ(dp.preGain, 1.0f);
+  EXPECT_EQ(dp.enabled, 1);
+  EXPECT_EQ(dp.dirtyFlags, 0);
+  EXPECT_EQ(dp.compressor.dirtyFlags, 0);
+  EXPECT_EQ(dp.limiter.dirtyFlags, Limiter::LookaheadChanged);
+  EXPECT_EQ(dp.constructionError, 0);
+}
+
+// Compressor into the output, then the limiter on the output; the input is
+// left as it was.
+TEST(DynamicsProcessor, RunsTheCompressorThenTheLimiter) {
+  for (uint16_t channels : {2, 6}) {
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(channels, 48000);
+    DynamicsProcessor dp;
+    Compressor compressor;
+    Limiter limiter;
+    ASSERT_EQ(dp.SetFormat(&f), 0);
+    compressor.SetFormat(&f);
+    limiter.SetFormat(&f);
+
+    const int32_t n = 3000;
+    Planar in = Noise(channels, n, 3.0f, 11);
+    const Planar original = in;
+    Planar out(channels, n);
+    Planar expected(channels, n);
+    EXPECT_EQ(dp.Process(in.channels(), out.channels(), 1000), 1000);
+    EXPECT_EQ(dp.Process(in.At(1000).data(), out.At(1000).data(), n - 1000), n - 1000);
+    compressor.Process(in.channels(), expected.channels(), n);
+    limiter.ProcessInPlace(expected.channels(), n);
+    EXPECT_EQ(out.data, expected.data);
+    EXPECT_EQ(in.data, original.data);
+
+    DynamicsProcessor inPlace;
+    ASSERT_EQ(inPlace.SetFormat(&f), 0);
+    EXPECT_EQ(inPlace.ProcessInPlace(in.channels(), n), n);
+    EXPECT_EQ(in.data, expected.data);
+  }
+}
+
+TEST(DynamicsProcessor, PreGainScalesTheInputInPlace) {
+  DynamicsProcessor dp;
+  dp.preGainDb = 6.0f;
+  dp.preGain = 2.0f;
+  Planar in = Noise(2, 500, 0.4f, 5);
+  Planar doubled = in;
+  for (auto& ch : doubled.data) {
+    for (float& v : ch) v *= 2.0f;
+  }
+  Planar out(2, 500);
+  dp.Process(in.channels(), out.channels(), 500);
+  EXPECT_EQ(in.data, doubled.data);
+
+  DynamicsProcessor plain;
+  Planar expected(2, 500);
+  plain.Process(doubled.channels(), expected.channels(), 500);
+  EXPECT_EQ(out.data, expected.data);
+}
+
+TEST(DynamicsProcessor, DisabledCopiesThrough) {
+  DynamicsProcessor dp;
+  dp.enabled = 0;
+  Planar in = Noise(2, 256, 5.0f, 9);
+  Planar out(2, 256);
+  EXPECT_EQ(dp.Process(in.channels(), out.channels(), 256), 256);
+  EXPECT_EQ(out.data, in.data);
+  EXPECT_EQ(dp.UpdateTree(), 0);
+  EXPECT_EQ(dp.limiter.dirtyFlags, Limiter::LookaheadChanged);
+}
+
+TEST(DynamicsProcessor, FormatReachesBothStages) {
+  DynamicsProcessor dp;
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(8, 32000);
+  EXPECT_EQ(dp.SetFormat(&f), 0);
+  EXPECT_EQ(dp.status, 0);
+  EXPECT_EQ(dp.compressor.GetOutputFormat()->Format.nChannels, 8);
+  EXPECT_EQ(dp.compressor.timing.GetSampleRate(), 32000.0f);
+  EXPECT_EQ(dp.limiter.GetSampleRate(), 32000.0f);
+  EXPECT_EQ(dp.limiter.GetLookaheadSamples(), 44);
+  EXPECT_NE(dp.limiter.rings[7], nullptr);
+  EXPECT_EQ(dp.dirtyFlags, DynamicsProcessor::FormatChanged);
+  // Its own change and one in each stage.
+  EXPECT_EQ(dp.UpdateTree(), 3);
+  EXPECT_EQ(dp.UpdateTree(), 0);
+
+  const WAVEFORMATEXTENSIBLE nine = FloatFormat(9, 32000);
+  EXPECT_EQ(dp.SetFormat(&nine), -1);
+  EXPECT_EQ(dp.status, -1);
+}
+
+TEST(DynamicsProcessor, FailedLimiterRingsStopTheProcessor) {
+  failing_allocation::Scope none(0);
+  DynamicsProcessor unbuilt;
+  EXPECT_EQ(unbuilt.constructionError, -1);
+
+  // Rings for the two channels of the construction, none for six.
+  failing_allocation::FailAfter(2);
+  DynamicsProcessor dp;
+  ASSERT_EQ(dp.constructionError, 0);
+  const WAVEFORMATEXTENSIBLE six = FloatFormat(6, 44100);
+  EXPECT_EQ(dp.SetFormat(&six), -1);
+  EXPECT_EQ(dp.constructionError, -1);
+
+  for (DynamicsProcessor* p : {&unbuilt, &dp}) {
+    Planar in(6, 32, 3.0f);
+    Planar out(6, 32, 7.0f);
+    EXPECT_EQ(p->Process(in.channels(), out.channels(), 32), 0);
+    EXPECT_EQ(out.data, Planar(6, 32, 7.0f).data);
+    EXPECT_EQ(in.data, Planar(6, 32, 3.0f).data);
+  }
+}
+
+TEST(DynamicsProcessor, HandleOwnsANewProcessor) {
+  ModuleHandle handle;
+  MakeDynamicsProcessorHandle(handle);
+  auto* dp = dynamic_cast<DynamicsProcessor*>(handle.Get());
+  ASSERT_NE(dp, nullptr);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+  EXPECT_EQ(handle.SetFormat(&f), 0);
+  Planar buf(2, 100, 0.5f);
+  EXPECT_EQ(handle.ProcessInPlace(buf.channels(), 100), 100);
+  EXPECT_EQ(buf.data[0][43], 0.0f);
+  EXPECT_EQ(buf.data[0][44], 0.5f);
+}
+
+}  // namespace

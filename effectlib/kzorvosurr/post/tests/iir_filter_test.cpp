@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "effectlib/kzorvosurr/post/iir_filter.h"
+#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/post/tests/post_test_support.h"
+
+namespace {
+
+using Taps = std::vector<float>;
+
+// y[n] = sum_j b[j] x[n-j] - sum_{j>=1} a[j] y[n-j] in single precision, in
+// the order the filter sums; no numerator passes x, a[0] is ignored.
+std::vector<float> Reference(const Taps& b, const Taps& a, const std::vector<float>& x) {
+  std::vector<float> y(x.size());
+  for (size_t n = 0; n < x.size(); ++n) {
+    float acc = x[n];
+    if (!b.empty()) {
+      acc = b[0] * x[n];
+      for (size_t j = 1; j < b.size(); ++j) acc = acc + b[j] * (n >= j ? x[n - j] : 0.0f);
+    }
+    for (size_t j = 1; j < a.size(); ++j) acc = acc - a[j] * (n >= j ? y[n - j] : 0.0f);
+    y[n] = acc;
+  }
+  return y;
+}
+
+std::vector<float> Noise(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+  std::vector<float> x(n);
+  for (float& v : x) v = sample(rng);
+  return x;
+}
+
+void Set(IirFilter& filter, const Taps& b, const Taps& a) {
+  filter.SetCoefficients(b.empty() ? nullptr : b.data(), static_cast<int32_t>(b.size()),
+                         a.empty() ? nullptr : a.data(), static_cast<int32_t>(a.size()));
+}
+
+std::vector<float> Filtered(IirFilter& filter, std::vector<float> x) {
+  EXPECT_EQ(filter.ProcessMonoInPlace(x.data(), nullptr, static_cast<int32_t>(x.size())),
+            static_cast<int32_t>(x.size()));
+  return x;
+}
+
+TEST(IirFilter, MatchesDirectFormOne) {
+  struct Case {
+    const char* name;
+    Taps b;
+    Taps a;
+  };
+  const Case cases[] = {
+      {"identity", {1.0f}, {}},
+      {"two-point mean", {0.5f, 0.5f}, {}},
+      {"one pole", {0.25f}, {1.0f, -0.75f}},
+      {"a0 ignored", {1.0f}, {2.0f, 0.5f}},
+      {"denominator of one tap", {0.5f, -0.5f}, {1.0f}},
+      {"recursion only", {}, {1.0f, -0.5f, 0.25f}},
+      {"order 4", {0.1f, 0.2f, 0.3f, -0.2f, 0.05f}, {1.0f, -0.9f, 0.4f, -0.1f}},
+      {"long numerator", {0.3f, -0.1f, 0.2f, 0.05f, -0.3f, 0.1f, 0.02f}, {1.0f, 0.3f}},
+  };
+  const std::vector<float> x = Noise(700, 1);
+  for (const Case& c : cases) {
+    IirFilter filter;
+    Set(filter, c.b, c.a);
+    std::vector<float> y(x.size(), 9.0f);
+    std::vector<float> source = x;
+    ASSERT_EQ(filter.ProcessMono(source.data(), y.data(), 700), 700) << c.name;
+    EXPECT_EQ(y, Reference(c.b, c.a, x)) << c.name;
+    EXPECT_EQ(source, x) << c.name;
+  }
+}
+
+TEST(IirFilter, ImpulseOfAOnePoleSection) {
+  const float b0 = 0.0391381793f;
+  const float p = 0.960861802f;
+  IirFilter filter;
+  Set(filter, {b0}, {1.0f, -p});
+  std::vector<float> impulse(400, 0.0f);
+  impulse[0] = 1.0f;
+  const std::vector<float> y = Filtered(filter, impulse);
+  for (size_t n = 0; n < y.size(); ++n) {
+    const double expected = b0 * std::pow(double(p), double(n));
+    EXPECT_NEAR(y[n], expected, 1e-5 * expected) << n;
+  }
+}
+
+TEST(IirFilter, SplitCallsEqualOneCall) {
+  const Taps b = {0.2f, -0.1f, 0.3f};
+  const Taps a = {1.0f, -1.2f, 0.5f, -0.05f};
+  const std::vector<float> x = Noise(3000, 2);
+  IirFilter whole;
+  Set(whole, b, a);
+  const std::vector<float> expected = Filtered(whole, x);
+
+  IirFilter split;
+  Set(split, b, a);
+  std::vector<float> y(x.size());
+  std::vector<float> source = x;
+  std::mt19937 rng(4);
+  std::uniform_int_distribution<int32_t> length(0, 257);
+  for (size_t at = 0; at < x.size();) {
+    const int32_t n = std::min<int32_t>(length(rng), static_cast<int32_t>(x.size() - at));
+    ASSERT_EQ(split.ProcessMono(source.data() + at, y.data() + at, n), n);
+    at += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(y, expected);
+}
+
+TEST(IirFilter, TapsAreCopied) {
+  Taps b = {0.5f, 0.5f};
+  Taps a = {1.0f, -0.5f};
+  IirFilter filter;
+  Set(filter, b, a);
+  b[0] = 100.0f;
+  a[1] = 100.0f;
+  const std::vector<float> x = Noise(64, 3);
+  EXPECT_EQ(Filtered(filter, x), Reference({0.5f, 0.5f}, {1.0f, -0.5f}, x));
+}
+
+TEST(IirFilter, NothingGivenChangesNothing) {
+  IirFilter filter;
+  Set(filter, {0.5f}, {1.0f, -0.9f});
+  const std::vector<float> x = Noise(200, 5);
+  const std::vector<float> expected = Reference({0.5f}, {1.0f, -0.9f}, x);
+  const std::vector<float> head(x.begin(), x.begin() + 100), tail(x.begin() + 100, x.end());
+  std::vector<float> y = Filtered(filter, head);
+
+  const float b = 1.0f;
+  filter.SetCoefficients(nullptr, 1, nullptr, 2);
+  filter.SetCoefficients(&b, 0, &b, 0);
+  EXPECT_EQ(filter.dirtyFlags, 0);
+  const std::vector<float> rest = Filtered(filter, tail);
+  y.insert(y.end(), rest.begin(), rest.end());
+  EXPECT_EQ(y, expected);
+}
+
+// New coefficients take effect at the next call, from cleared histories.
+TEST(IirFilter, RestagingMidStream) {
+  struct Case {
+    const char* name;
+    Taps b;  // given to the second SetCoefficients
+    Taps a;
+    Taps effectiveB;  // what the filter then runs
+    Taps effectiveA;
+  };
+  const Taps firstB = {0.3f, 0.3f, 0.3f};
+  const Taps firstA = {1.0f, -0.6f};
+  const Case cases[] = {
+      {"full set", {0.5f}, {1.0f, 0.25f}, {0.5f}, {1.0f, 0.25f}},
+      {"numerator only drops the recursion", {0.5f, -0.5f}, {}, {0.5f, -0.5f}, {}},
+      {"denominator only keeps the numerator", {}, {1.0f, -0.1f, 0.2f}, firstB, {1.0f, -0.1f, 0.2f}},
+  };
+  const std::vector<float> x = Noise(300, 6);
+  for (const Case& c : cases) {
+    IirFilter filter;
+    Set(filter, firstB, firstA);
+    Filtered(filter, x);
+    Set(filter, c.b, c.a);
+    EXPECT_EQ(filter.dirtyFlags, IirFilter::CoefficientsChanged) << c.name;
+    EXPECT_EQ(Filtered(filter, x), Reference(c.effectiveB, c.effectiveA, x)) << c.name;
+    EXPECT_EQ(filter.denominatorLength, static_cast<int32_t>(c.effectiveA.size())) << c.name;
+    EXPECT_EQ(filter.denominatorTaps == nullptr, c.effectiveA.empty()) << c.name;
+  }
+}
+
+TEST(IirFilter, UpdateTakesOverOnce) {
+  IirFilter filter;
+  EXPECT_EQ(filter.UpdateTree(), 0);
+  Set(filter, {1.0f, 1.0f}, {1.0f, 0.5f});
+  EXPECT_EQ(filter.Update(), 1);
+  EXPECT_EQ(filter.numeratorLength, 2);
+  EXPECT_EQ(filter.numeratorHistory, filter.numeratorTaps + 2);
+  EXPECT_EQ(filter.denominatorHistory, filter.denominatorTaps + 2);
+  EXPECT_EQ(filter.Update(), 0);
+}
+
+TEST(IirFilter, PlanarCallsAreNotSupported) {
+  IirFilter filter;
+  Set(filter, {2.0f}, {});
+  float samples[4] = {1, 2, 3, 4};
+  float* channels[1] = {samples};
+  EXPECT_EQ(filter.Process(channels, channels, 4), 0);
+  EXPECT_EQ(filter.ProcessInPlace(channels, 4), 0);
+  EXPECT_EQ(samples[3], 4.0f);
+}
+
+TEST(IirFilter, AllocationFailuresStopProcessing) {
+  // Staging the numerator and the denominator, then preparing them, in turn.
+  for (int64_t allowed : {0, 1, 2, 3}) {
+    failing_allocation::Scope failing(allowed);
+    IirFilter filter;
+    Set(filter, {0.5f, 0.5f}, {1.0f, -0.5f});
+    std::vector<float> y(16, 7.0f);
+    std::vector<float> x(16, 1.0f);
+    EXPECT_EQ(filter.ProcessMono(x.data(), y.data(), 16), 0) << allowed;
+    EXPECT_EQ(filter.ProcessMonoInPlace(x.data(), nullptr, 16), 0) << allowed;
+    EXPECT_EQ(filter.constructionError, -1) << allowed;
+    EXPECT_EQ(y, std::vector<float>(16, 7.0f)) << allowed;
+    EXPECT_EQ(x, std::vector<float>(16, 1.0f)) << allowed;
+  }
+  failing_allocation::Scope enough(4);
+  IirFilter filter;
+  Set(filter, {0.5f, 0.5f}, {1.0f, -0.5f});
+  std::vector<float> x(16, 1.0f);
+  EXPECT_EQ(filter.ProcessMonoInPlace(x.data(), nullptr, 16), 16);
+  EXPECT_EQ(filter.constructionError, 0);
+}
+
+}  // namespace

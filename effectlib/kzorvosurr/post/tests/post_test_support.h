@@ -1,0 +1,56 @@
+// Formats and planar buffers for the tests of the
+// post-processing modules.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "effectlib/kzorvosurr/modules/audio_module.h"
+
+namespace post_test {
+
+// 32-bit float in an extensible record, as the effect hands it to modules.
+inline WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate) {
+  WAVEFORMATEXTENSIBLE f;
+  std::memset(&f, 0, sizeof f);
+  f.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
+  f.Format.nChannels = channels;
+  f.Format.nSamplesPerSec = rate;
+  f.Format.wBitsPerSample = 32;
+  f.Format.nBlockAlign = static_cast<uint16_t>(4 * channels);
+  f.Format.nAvgBytesPerSec = rate * 4u * channels;
+  f.Format.cbSize = 22;
+  f.Samples.wValidBitsPerSample = 32;
+  return f;
+}
+
+// channels x frames floats with a ChannelArray over them.
+struct Planar {
+  Planar(int32_t channels, int32_t frames, float value = 0.0f)
+      : data(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames), value)) {
+    Point();
+  }
+  // A copy points at its own samples.
+  Planar(const Planar& other) : data(other.data) { Point(); }
+  Planar& operator=(const Planar&) = delete;
+
+  ChannelArray channels() { return pointers.data(); }
+  // The same buffers from frame offset on.
+  std::vector<float*> At(int32_t offset) {
+    std::vector<float*> shifted;
+    for (auto& channel : data) shifted.push_back(channel.data() + offset);
+    return shifted;
+  }
+
+  std::vector<std::vector<float>> data;
+  std::vector<float*> pointers;
+
+ private:
+  void Point() {
+    for (auto& channel : data) pointers.push_back(channel.data());
+  }
+};
+
+
+}  // namespace post_test

@@ -1,0 +1,182 @@
+// Column 0's complex forward FFT against FFTW in single precision on the same
+// 32-byte aligned split arrays: FFTW's guru split plan (FFTW_MEASURE), the same
+// plan without SIMD (FFTW_NO_SIMD), and FFTW's interleaved plan. Out of place;
+// column 0 gets a caller work buffer. Plans are made outside the timed loops.
+// After the runs a table gives ns per transform (the median when repeated) and
+// the ratio of column 0 to each FFTW variant (below 1: column 0 is faster).
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dsp/core/fft_plan_record.h"  // the plan's work-buffer bytes
+#include "dsp/dsp.h"
+
+namespace {
+
+// Split input and output arrays from the library's allocator.
+class SplitArrays {
+ public:
+  explicit SplitArrays(int32_t n) : n_(n) {
+    for (float*& a : arrays_) a = AlignedAllocFloats(n);
+  }
+  ~SplitArrays() {
+    for (float* a : arrays_) AlignedFree(a);
+  }
+  SplitArrays(const SplitArrays&) = delete;
+  SplitArrays& operator=(const SplitArrays&) = delete;
+
+  bool Ok() const {
+    for (float* a : arrays_) {
+      if (a == nullptr) return false;
+    }
+    return true;
+  }
+  void Fill() {
+    uint32_t x = 12345;
+    for (int32_t i = 0; i < n_; ++i) {
+      x = x * 1664525u + 1013904223u;
+      arrays_[0][i] = float(int32_t(x >> 8) - (1 << 23)) / float(1 << 23);
+      x = x * 1664525u + 1013904223u;
+      arrays_[1][i] = float(int32_t(x >> 8) - (1 << 23)) / float(1 << 23);
+    }
+  }
+  float* SrcRe() { return arrays_[0]; }
+  float* SrcIm() { return arrays_[1]; }
+  float* DstRe() { return arrays_[2]; }
+  float* DstIm() { return arrays_[3]; }
+
+ private:
+  int32_t n_;
+  float* arrays_[4] = {};
+};
+
+int32_t Order(int64_t n) { return __builtin_ctzll(static_cast<uint64_t>(n)); }
+
+void Column0(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  FftPlanRecord* plan = nullptr;
+  SplitArrays a(n);
+  if (ComplexFftCreate(&plan, Order(n), FftScaleNone, 0) != StatusOk || !a.Ok()) {
+    state.SkipWithError("no plan or arrays");
+    return;
+  }
+  std::vector<uint8_t> work(size_t(plan->workBytes) + 32);
+  a.Fill();
+  for (auto _ : state) {
+    ComplexFftForward(a.SrcRe(), a.SrcIm(), a.DstRe(), a.DstIm(), plan, work.data());
+    benchmark::DoNotOptimize(a.DstRe());
+    benchmark::ClobberMemory();
+  }
+  ComplexFftDestroy(plan);
+}
+
+void FftwSplit(benchmark::State& state, unsigned flags) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  SplitArrays a(n);
+  if (!a.Ok()) {
+    state.SkipWithError("no arrays");
+    return;
+  }
+  fftwf_iodim dim{n, 1, 1};
+  fftwf_plan plan = fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, a.SrcRe(), a.SrcIm(),
+                                              a.DstRe(), a.DstIm(), flags);
+  if (plan == nullptr) {
+    state.SkipWithError("no FFTW plan");
+    return;
+  }
+  a.Fill();
+  for (auto _ : state) {
+    fftwf_execute_split_dft(plan, a.SrcRe(), a.SrcIm(), a.DstRe(), a.DstIm());
+    benchmark::DoNotOptimize(a.DstRe());
+    benchmark::ClobberMemory();
+  }
+  fftwf_destroy_plan(plan);
+}
+
+void FftwSplitMeasure(benchmark::State& state) { FftwSplit(state, FFTW_MEASURE); }
+void FftwSplitNoSimd(benchmark::State& state) { FftwSplit(state, FFTW_MEASURE | FFTW_NO_SIMD); }
+
+void FftwInterleaved(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  fftwf_complex* in = fftwf_alloc_complex(size_t(n));
+  fftwf_complex* out = fftwf_alloc_complex(size_t(n));
+  fftwf_plan plan = fftwf_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE);
+  if (plan == nullptr) {
+    state.SkipWithError("no FFTW plan");
+  } else {
+    for (int32_t i = 0; i < n; ++i) in[i][0] = float(i % 7) - 3.0f, in[i][1] = float(i % 5) - 2.0f;
+    for (auto _ : state) {
+      fftwf_execute(plan);
+      benchmark::DoNotOptimize(out);
+      benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+  }
+  fftwf_free(in);
+  fftwf_free(out);
+}
+
+// The console report, then the ratio table from the runs (medians when
+// repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
+      const std::string& name = run.run_name.function_name;
+      times_[std::stoll(run.run_name.args)][name] = run.GetAdjustedRealTime();
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%8s %12s %12s %7s %14s %7s %14s %7s\n", "points", "column0 ns", "split ns",
+                "ratio", "split nosimd", "ratio", "interleaved", "ratio");
+    for (const auto& [n, t] : times_) {
+      const double ours = Get(t, "Column0");
+      std::printf("%8lld %12.1f", static_cast<long long>(n), ours);
+      for (const char* other : {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}) {
+        const double theirs = Get(t, other);
+        std::printf(" %12.1f %7.2f", theirs, theirs > 0 ? ours / theirs : 0.0);
+      }
+      std::printf("\n");
+    }
+  }
+
+ private:
+  static double Get(const std::map<std::string, double>& t, const char* name) {
+    const auto it = t.find(name);
+    return it == t.end() ? 0.0 : it->second;
+  }
+  std::map<long long, std::map<std::string, double>> times_;
+};
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t n : {64, 512, 4096, 65536}) b->Arg(n);
+  b->Unit(benchmark::kNanosecond);
+}
+
+BENCHMARK(Column0)->Apply(Sizes);
+BENCHMARK(FftwSplitMeasure)->Apply(Sizes);
+BENCHMARK(FftwSplitNoSimd)->Apply(Sizes);
+BENCHMARK(FftwInterleaved)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  fftwf_cleanup();
+  return 0;
+}

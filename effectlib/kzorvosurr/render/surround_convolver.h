@@ -84,7 +84,7 @@ class SurroundConvolver : public BlockModule {
   void LoadFilters(const HeadResponses& heads, int32_t headLength, const TailResponses& tails,
                    int32_t tailLength);
 
-  // Internal steps, public for the owner's tests.
+  // Steps of a load and of a block; public so that tests can drive them.
   int32_t CreateTwiddles();
   int32_t AllocatePartitions(int32_t headLength, int32_t tailLength);
   void ReleasePartitions();

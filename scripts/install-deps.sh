@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   libfftw3-dev
+  libzita-convolver-dev  # reference engine of the convolver benchmark only
   g++-mingw-w64-x86-64
 )
 

@@ -1,0 +1,385 @@
+#include "effectlib/kzorvosurr/render/surround_convolver.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "effectlib/kzorvosurr/modules/spectrum_kernels.h"
+#include "effectlib/kzorvosurr/render/real_spectrum.h"
+
+namespace {
+
+constexpr int32_t kBlock = 512;
+
+// Fold gains and the 7.1 rear mix as the renderer was tuned; the two sides
+// are not mirror images of each other.
+constexpr float kStereoGain = 2.2f;
+constexpr float kSurroundGain = 1.5554f;
+constexpr float kLeftFromBackLeft = 0.92f;
+constexpr float kLeftFromBackRight = 0.49f;
+constexpr float kRightFromBackLeft = 0.392f;
+constexpr float kRightFromBackRight = 0.871f;
+
+// Accumulator that each signal's head path feeds: 0 sum, 1 difference.
+constexpr int32_t kSumPath = 0;
+
+bool AcceptedChannels(int32_t channels) { return channels == 2 || channels == 6 || channels == 8; }
+
+int32_t PartitionsOf(int32_t taps, int32_t size) { return taps / size + (taps % size != 0 ? 1 : 0); }
+
+// An owned store of count values; null when the object or its arrays could
+// not be made.
+std::unique_ptr<SplitComplexBuffer> MakeStore(int32_t count) {
+  std::unique_ptr<SplitComplexBuffer> store(new (std::nothrow) SplitComplexBuffer(count));
+  if (store != nullptr && store->n != count) store.reset();
+  return store;
+}
+
+// Slot `index` of `count` values of a ring or partition store, as a view.
+SplitComplexBuffer Slot(const SplitComplexBuffer& source, int32_t index, int32_t count) {
+  SplitComplexBuffer view;
+  source.GetView(view, index * count, count);
+  return view;
+}
+
+void Clear(SplitComplexBuffer& b) {
+  std::fill(b.re, b.re + b.n, 0.0f);
+  std::fill(b.im, b.im + b.n, 0.0f);
+}
+
+void CopySpectrum(SplitComplexBuffer& d, const SplitComplexBuffer& x, int32_t n) {
+  std::memcpy(d.re, x.re, sizeof(float) * static_cast<size_t>(n));
+  std::memcpy(d.im, x.im, sizeof(float) * static_cast<size_t>(n));
+}
+
+void AddSpectrum(SplitComplexBuffer& d, const SplitComplexBuffer& x, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    d.re[i] += x.re[i];
+    d.im[i] += x.im[i];
+  }
+}
+
+// Sample t of head filter F_i.
+float HeadTap(const HeadResponses& h, int32_t signal, int32_t t) {
+  const float* const* r = h.response;
+  switch (signal) {
+    case 0: return (r[0][t] + r[1][t]) * 0.5f;
+    case 1: return (r[0][t] - r[1][t]) * 0.5f;
+    case 2: return r[2][t];
+    case 3: return (r[3][t] + r[4][t]) * 0.5f;
+    default: return (r[3][t] - r[4][t]) * 0.5f;
+  }
+}
+
+}  // namespace
+
+SurroundConvolver::SurroundConvolver() { SetBlockSize(kBlock); }
+
+SurroundConvolver::~SurroundConvolver() {
+  ReleaseTwiddles();
+  ReleasePartitions();
+}
+
+int32_t SurroundConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
+  queuesActive = 0;
+  if (format == nullptr) {
+    status = -1;
+    return -1;
+  }
+  std::memcpy(&inputFormat, format, sizeof inputFormat);
+  std::memcpy(&outputFormat, format, sizeof outputFormat);
+  status = 0;
+  if (!AcceptedChannels(format->Format.nChannels)) {
+    status = -1;
+    return -1;
+  }
+  WAVEFORMATEX& out = outputFormat.Format;
+  out.nChannels = 2;
+  out.nBlockAlign = static_cast<uint16_t>((2 * uint32_t{out.wBitsPerSample}) / 8);
+  out.nAvgBytesPerSec = static_cast<uint32_t>(uint64_t{out.nSamplesPerSec} * out.nBlockAlign);
+  if (constructionError != 0) {
+    status = -1;
+    return -1;
+  }
+  CreateTwiddles();
+  return status;
+}
+
+int32_t SurroundConvolver::Update() {
+  const int32_t loaded = (dirtyFlags & 1) != 0 ? 1 : 0;
+  dirtyFlags = 0;
+  return loaded;
+}
+
+int32_t SurroundConvolver::UpdateTree() { return Update(); }
+
+int32_t SurroundConvolver::ProcessBlockInPlace(ChannelArray buf) { return ProcessBlock(buf, buf); }
+
+// ---- twiddles and stores --------------------------------------------------
+
+int32_t SurroundConvolver::CreateTwiddles() {
+  if (twiddleW1 != nullptr && twiddleW2 != nullptr && previousBlockStore_ != nullptr) return 0;
+  // A part left from an earlier failure is made again with the rest.
+  ReleaseTwiddles();
+  twiddleW1 = MakeStore(fftSize);
+  twiddleW2 = MakeStore(fftSize);
+  previousBlockStore_.reset(new (std::nothrow) float[static_cast<size_t>(SignalCount) * fftSize]);
+  if (twiddleW1 == nullptr || twiddleW2 == nullptr || previousBlockStore_ == nullptr) {
+    ReleaseTwiddles();
+    status = -1;
+    return -1;
+  }
+  FillSplitTwiddles(*twiddleW1, *twiddleW2, fftSize);
+  for (int32_t i = 0; i < SignalCount; ++i) previousBlock[i] = previousBlockStore_.get() + i * fftSize;
+  return 0;
+}
+
+void SurroundConvolver::ReleaseTwiddles() {
+  twiddleW1.reset();
+  twiddleW2.reset();
+  previousBlockStore_.reset();
+  std::fill(previousBlock, previousBlock + SignalCount, nullptr);
+}
+
+int32_t SurroundConvolver::AllocatePartitions(int32_t, int32_t) {
+  const int32_t twiddles = CreateTwiddles();
+  ReleasePartitions();
+  if (twiddles != 0 || constructionError != 0) return -1;
+
+  const int32_t m = binCount;
+  headPartitionCount = PartitionsOf(HeadLength, fftSize);
+  tailPartitionCount = PartitionsOf(TailLength, fftSize);
+  const int32_t p1 = headPartitionCount, p2 = tailPartitionCount;
+
+  if (p1 > 1) {
+    headHistoryStore = MakeStore(SignalCount * (p1 - 1) * m);
+    if (headHistoryStore == nullptr) return constructionError = -1;
+    for (int32_t i = 0; i < SignalCount; ++i) {
+      headHistoryStore->GetView(headHistory[i], i * (p1 - 1) * m, (p1 - 1) * m);
+    }
+  }
+  tailHistoryStore = MakeStore(p2 * m);
+  if (tailHistoryStore == nullptr) return constructionError = -1;
+  tailHistoryStore->GetView(tailHistory, 0, p2 * m);
+
+  workStore = MakeStore(5 * m);
+  if (workStore == nullptr) return constructionError = -1;
+  workStore->GetView(workSpectrum, 0, m);
+  workStore->GetView(signalSpectrum, m, m);
+  workStore->GetView(accumulator[0], 2 * m, m);
+  workStore->GetView(accumulator[1], 3 * m, m);
+  workStore->GetView(tailInput, 4 * m, m);
+
+  headFilterStore = MakeStore(SignalCount * p1 * m);
+  tailFilterStore = MakeStore(2 * p2 * m);
+  if (headFilterStore == nullptr || tailFilterStore == nullptr) return constructionError = -1;
+  for (int32_t i = 0; i < SignalCount; ++i) headFilterStore->GetView(headFilter[i], i * p1 * m, p1 * m);
+  for (int32_t l = 0; l < 2; ++l) tailFilterStore->GetView(tailFilter[l], l * p2 * m, p2 * m);
+  return constructionError;
+}
+
+void SurroundConvolver::ReleasePartitions() {
+  headHistoryStore.reset();
+  tailHistoryStore.reset();
+  workStore.reset();
+  headFilterStore.reset();
+  tailFilterStore.reset();
+  declickPending = 0;
+  std::fill(predictedSample, predictedSample + MaxModuleChannels, 0.0f);
+}
+
+// ---- loading ----------------------------------------------------------------
+
+void SurroundConvolver::LoadFilters(const HeadResponses& heads, int32_t headLength,
+                                    const TailResponses& tails, int32_t tailLength) {
+  declickPending = 1;
+  // The stores are made once; the double release of the first load also
+  // disarms the de-click, as there is no earlier output to continue.
+  if (loadedHeadLength != HeadLength || loadedTailLength != TailLength) {
+    ReleasePartitions();
+    if (AllocatePartitions(headLength, tailLength) != 0 || constructionError != 0) return;
+  }
+
+  Clear(*tailHistoryStore);
+  if (headPartitionCount > 1) Clear(*headHistoryStore);
+  std::fill(previousBlock[0], previousBlock[0] + SignalCount * fftSize, 0.0f);
+
+  workSpectrum = SplitComplexBuffer(binCount);
+  if (workSpectrum.n != binCount) {
+    constructionError = -1;
+    return;
+  }
+
+  float taps[kBlock];
+  for (int32_t k = 0; k < headPartitionCount; ++k) {
+    for (int32_t i = 0; i < SignalCount; ++i) {
+      for (int32_t t = 0; t < fftSize; ++t) taps[t] = HeadTap(heads, i, k * fftSize + t);
+      LoadPartition(taps, headFilter[i], k);
+    }
+  }
+  for (int32_t k = 0; k < tailPartitionCount; ++k) {
+    for (int32_t l = 0; l < 2; ++l) LoadPartition(tails.response[l] + k * fftSize, tailFilter[l], k);
+  }
+
+  dirtyFlags |= 1;
+  loadedHeadLength = HeadLength;
+  loadedTailLength = TailLength;
+  headRingIndex = 0;
+  tailRingIndex = 0;
+}
+
+// One partition of N taps in the first half of a zero-padded 2N-sample
+// window, so that its product with a window spectrum is a linear
+// convolution in the window's second half.
+void SurroundConvolver::LoadPartition(const float* taps, SplitComplexBuffer& filter,
+                                      int32_t partition) {
+  Clear(workSpectrum);
+  PackRealPairs(workSpectrum, 0, taps, fftSize / 2);
+  SplitComplexBuffer destination = Slot(filter, partition, binCount);
+  SplitRealSpectrum(fftHandle, workSpectrum, *twiddleW1, *twiddleW2, destination, fftSize);
+}
+
+// ---- processing -------------------------------------------------------------
+
+int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
+  if (constructionError != 0 || status != 0) return 0;
+  // Nothing to convolve with before the first load: the stores do not exist.
+  if (loadedHeadLength == 0) return 0;
+  Update();
+  const int32_t channels = inputFormat.Format.nChannels;
+  if (!AcceptedChannels(channels)) return 0;
+  Clear(accumulator[0]);
+  Clear(accumulator[1]);
+  Clear(tailInput);
+
+  Fold(in, channels);
+
+  TransformAndAccumulate(in[0], 0, 0);
+  TransformAndAccumulate(in[1], 1, 1);
+  if (channels > 2) {
+    TransformAndAccumulate(in[2], 2, 0);
+    TransformAndAccumulate(in[4], 3, 0);
+    TransformAndAccumulate(in[5], 4, 1);
+  }
+  if (--headRingIndex < 0) headRingIndex = headPartitionCount - 2;
+
+  // Butterfly: sum and difference paths to left and right.
+  const int32_t m = binCount;
+  CopySpectrum(workSpectrum, accumulator[0], m);
+  for (int32_t j = 0; j < m; ++j) {
+    accumulator[0].re[j] = workSpectrum.re[j] + accumulator[1].re[j];
+    accumulator[0].im[j] = workSpectrum.im[j] + accumulator[1].im[j];
+    accumulator[1].re[j] = workSpectrum.re[j] - accumulator[1].re[j];
+    accumulator[1].im[j] = workSpectrum.im[j] - accumulator[1].im[j];
+  }
+
+  AccumulateTail();
+
+  // Back to the time domain; the window's second half is the block's output.
+  MergeRealSpectrum(accumulator[0], *twiddleW1, *twiddleW2, workSpectrum, fftSize);
+  MergeRealSpectrum(accumulator[1], *twiddleW1, *twiddleW2, signalSpectrum, fftSize);
+  InverseTransform(fftHandle, workSpectrum, fftSize);
+  InverseTransform(fftHandle, signalSpectrum, fftSize);
+  const int32_t half = fftSize / 2;
+  UnpackScaled(workSpectrum, half, half, fftSize, out[0]);
+  UnpackScaled(signalSpectrum, half, half, fftSize, out[1]);
+
+  if (declickPending == 1) {
+    Declick(out);
+    declickPending = 0;
+  }
+  const int32_t outputs = std::min<int32_t>(outputFormat.Format.nChannels, MaxModuleChannels);
+  for (int32_t c = 0; c < outputs; ++c) {
+    predictedSample[c] = 2.0f * out[c][fftSize - 1] - out[c][fftSize - 2];
+  }
+  return fftSize;
+}
+
+void SurroundConvolver::Fold(ChannelArray in, int32_t channels) {
+  const int32_t n = fftSize;
+  if (channels == 2) {
+    for (int32_t t = 0; t < n; ++t) {
+      const float fl = in[0][t], fr = in[1][t];
+      in[1][t] = (fl - fr) * kStereoGain;
+      in[0][t] = (fl + fr) * kStereoGain;
+    }
+    return;
+  }
+  const float g = kSurroundGain;
+  for (int32_t t = 0; t < n; ++t) {
+    float ls = in[4][t], rs = in[5][t];
+    if (channels == 8) {
+      const float bl = in[4][t], br = in[5][t];
+      ls = in[6][t] + kLeftFromBackLeft * bl + kLeftFromBackRight * br;
+      rs = in[7][t] + kRightFromBackLeft * bl + kRightFromBackRight * br;
+    }
+    const float fl = in[0][t], fr = in[1][t];
+    in[5][t] = (ls - rs) * g;
+    in[4][t] = (ls + rs) * g;
+    in[1][t] = (fl - fr) * g;
+    in[0][t] = (fl + fr) * g + in[3][t] * g;
+    in[2][t] = in[2][t] * g;
+  }
+}
+
+int32_t SurroundConvolver::TransformAndAccumulate(const float* samples, int32_t signal,
+                                                  int32_t accumulatorIndex) {
+  const int32_t n = fftSize, m = binCount, p1 = headPartitionCount;
+  SplitComplexBuffer& sum = accumulator[accumulatorIndex];
+
+  PackRealPairs(workSpectrum, 0, previousBlock[signal], n / 2);
+  PackRealPairs(workSpectrum, n / 2, samples, n / 2);
+  SplitRealSpectrum(fftHandle, workSpectrum, *twiddleW1, *twiddleW2, signalSpectrum, n);
+  std::memcpy(previousBlock[signal], samples, sizeof(float) * static_cast<size_t>(n));
+
+  ComplexMac(sum, Slot(headFilter[signal], 0, m), signalSpectrum, m);
+  // Partition k meets the spectrum of k blocks ago.
+  int32_t r = headRingIndex;
+  for (int32_t k = 1; k < p1; ++k) {
+    ComplexMac(sum, Slot(headFilter[signal], k, m), Slot(headHistory[signal], r, m), m);
+    r = r + 1 == p1 - 1 ? 0 : r + 1;
+  }
+
+  // The oldest slot leaves the head ring for the tail before this block's
+  // spectrum takes its place.
+  if (p1 > 1) {
+    const int32_t s = headRingIndex - 1 < 0 ? p1 - 2 : headRingIndex - 1;
+    SplitComplexBuffer slot = Slot(headHistory[signal], s, m);
+    if (accumulatorIndex == kSumPath) AddSpectrum(tailInput, slot, m);
+    CopySpectrum(slot, signalSpectrum, m);
+  } else if (accumulatorIndex == kSumPath) {
+    AddSpectrum(tailInput, signalSpectrum, m);
+  }
+  return n;
+}
+
+// The tail input of a block reaches tail partition k after k + 1 more blocks:
+// tail partition k meets the sum path of P1 + k blocks ago, so the tail
+// continues the heads with no gap and no overlap.
+int32_t SurroundConvolver::AccumulateTail() {
+  const int32_t m = binCount, p2 = tailPartitionCount;
+  for (int32_t l = 0; l < 2; ++l) {
+    int32_t r = tailRingIndex;
+    for (int32_t k = 0; k < p2; ++k) {
+      ComplexMac(accumulator[l], Slot(tailFilter[l], k, m), Slot(tailHistory, r, m), m);
+      r = r + 1 == p2 ? 0 : r + 1;
+    }
+  }
+  if (--tailRingIndex < 0) tailRingIndex = p2 - 1;
+  SplitComplexBuffer slot = Slot(tailHistory, tailRingIndex, m);
+  CopySpectrum(slot, tailInput, m);
+  return fftSize;
+}
+
+// After a reload the new block starts from the old stream's linear
+// continuation and hands over to its own samples within the window.
+void SurroundConvolver::Declick(ChannelArray out) {
+  const int32_t count = std::min(fftSize, DeclickLength);
+  for (int32_t c = 0; c < 2; ++c) {
+    const float jump = predictedSample[c] - out[c][0];
+    for (int32_t i = 0; i < count; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(count);
+      out[c][i] = out[c][i] + (1.0f - t) * jump;
+    }
+  }
+}

@@ -1,0 +1,168 @@
+#include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "effectlib/kzorvosurr/modules/audio_module.h"
+
+namespace convolver_harness {
+
+HeadResponses FilterSet::Heads() const {
+  return {{head[0].data(), head[1].data(), head[2].data(), head[3].data(), head[4].data()}};
+}
+
+TailResponses FilterSet::Tails() const { return {{tail[0].data(), tail[1].data()}}; }
+
+FilterSet RandomFilters(uint32_t seed) {
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  FilterSet set;
+  for (auto& h : set.head) {
+    h.resize(1024);
+    for (float& x : h) x = value(generator);
+  }
+  for (auto& t : set.tail) {
+    t.resize(7168);
+    for (size_t i = 0; i < t.size(); ++i) t[i] = i < 3072 ? value(generator) : 1e3f * value(generator);
+  }
+  return set;
+}
+
+WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels) {
+  WAVEFORMATEXTENSIBLE f = DefaultModuleFormat();
+  f.Format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
+  f.Format.nChannels = channels;
+  f.Format.nSamplesPerSec = 48000;
+  f.Format.wBitsPerSample = 32;
+  f.Format.nBlockAlign = static_cast<uint16_t>(4 * channels);
+  f.Format.nAvgBytesPerSec = 48000u * f.Format.nBlockAlign;
+  return f;
+}
+
+Planar RandomStream(int32_t channels, int32_t frames, uint32_t seed) {
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  Planar p(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+  for (auto& c : p) {
+    for (float& x : c) x = value(generator);
+  }
+  return p;
+}
+
+Planar Silence(int32_t channels, int32_t frames) {
+  return Planar(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+}
+
+Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk) {
+  const int32_t channels = static_cast<int32_t>(input.size());
+  const int32_t frames = static_cast<int32_t>(input[0].size());
+  Planar output = Silence(2, frames);
+  Planar in = Silence(channels, chunk), out = Silence(2, chunk);
+  for (int32_t p = 0; p < frames; p += chunk) {
+    const int32_t n = std::min(chunk, frames - p);
+    std::vector<float*> inPtr, outPtr;
+    for (int32_t c = 0; c < channels; ++c) {
+      std::memcpy(in[size_t(c)].data(), input[size_t(c)].data() + p, sizeof(float) * size_t(n));
+      inPtr.push_back(in[size_t(c)].data());
+    }
+    for (auto& o : out) outPtr.push_back(o.data());
+    if (convolver.Process(inPtr.data(), outPtr.data(), n) != n) return {};
+    for (int32_t c = 0; c < 2; ++c) {
+      std::memcpy(output[size_t(c)].data() + p, out[size_t(c)].data(), sizeof(float) * size_t(n));
+    }
+  }
+  return output;
+}
+
+void Prepare(SurroundConvolver& convolver, int32_t channels, const FilterSet& filters) {
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(static_cast<uint16_t>(channels));
+  convolver.SetFormat(&f);
+  convolver.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+}
+
+namespace {
+
+// The five folded signals, in double, from the channel layout.
+std::vector<std::vector<double>> Folded(const Planar& in, int32_t frames) {
+  const int32_t channels = static_cast<int32_t>(in.size());
+  std::vector<std::vector<double>> s(5, std::vector<double>(static_cast<size_t>(frames)));
+  for (int32_t t = 0; t < frames; ++t) {
+    auto x = [&](int32_t c) { return double(in[size_t(c)][size_t(t)]); };
+    const size_t i = size_t(t);
+    if (channels == 2) {
+      const double g = 2.2f;
+      s[0][i] = g * (x(0) + x(1));
+      s[1][i] = g * (x(0) - x(1));
+      continue;
+    }
+    const double g = 1.5554f;
+    double ls = x(4), rs = x(5);
+    if (channels == 8) {
+      ls = x(6) + double(0.92f) * x(4) + double(0.49f) * x(5);
+      rs = x(7) + double(0.392f) * x(4) + double(0.871f) * x(5);
+    }
+    s[0][i] = g * (x(0) + x(1) + x(3));
+    s[1][i] = g * (x(0) - x(1));
+    s[2][i] = g * x(2);
+    s[3][i] = g * (ls + rs);
+    s[4][i] = g * (ls - rs);
+  }
+  return s;
+}
+
+double Convolve(const std::vector<double>& signal, const std::vector<double>& filter, int32_t t,
+                int32_t delay) {
+  double sum = 0.0;
+  const int32_t taps = static_cast<int32_t>(filter.size());
+  for (int32_t k = 0; k < taps && k + delay <= t; ++k) sum += filter[size_t(k)] * signal[size_t(t - delay - k)];
+  return sum;
+}
+
+}  // namespace
+
+std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet& filters,
+                                           int32_t frames) {
+  const auto s = Folded(input, frames);
+  std::vector<std::vector<double>> f(5, std::vector<double>(1024));
+  for (size_t k = 0; k < 1024; ++k) {
+    const auto h = [&](int i) { return double(filters.head[i][k]); };
+    f[0][k] = (h(0) + h(1)) / 2;
+    f[1][k] = (h(0) - h(1)) / 2;
+    f[2][k] = h(2);
+    f[3][k] = (h(3) + h(4)) / 2;
+    f[4][k] = (h(3) - h(4)) / 2;
+  }
+  std::vector<std::vector<double>> tail(2, std::vector<double>(3072));
+  for (size_t l = 0; l < 2; ++l) {
+    for (size_t k = 0; k < 3072; ++k) tail[l][k] = filters.tail[l][k];
+  }
+  std::vector<double> tailInput(static_cast<size_t>(frames));
+  for (size_t t = 0; t < size_t(frames); ++t) tailInput[t] = s[0][t] + s[2][t] + s[3][t];
+
+  std::vector<std::vector<double>> out(2, std::vector<double>(static_cast<size_t>(frames)));
+  for (int32_t t = 0; t < frames; ++t) {
+    const double sum = Convolve(s[0], f[0], t, 0) + Convolve(s[2], f[2], t, 0) + Convolve(s[3], f[3], t, 0);
+    const double difference = Convolve(s[1], f[1], t, 0) + Convolve(s[4], f[4], t, 0);
+    out[0][size_t(t)] = sum + difference + Convolve(tailInput, tail[0], t, 1024);
+    out[1][size_t(t)] = sum - difference + Convolve(tailInput, tail[1], t, 1024);
+  }
+  return out;
+}
+
+double RelativeError(const Planar& got, const std::vector<std::vector<double>>& expect,
+                     int32_t delay) {
+  double energy = 0.0, worst = 0.0;
+  size_t count = 0;
+  for (size_t c = 0; c < 2; ++c) {
+    for (size_t k = 0; k < expect[c].size(); ++k) {
+      energy += expect[c][k] * expect[c][k];
+      ++count;
+      worst = std::max(worst, std::abs(double(got[c][k + size_t(delay)]) - expect[c][k]));
+    }
+  }
+  return worst / std::sqrt(energy / double(count));
+}
+
+}  // namespace convolver_harness

@@ -1,0 +1,54 @@
+// Test material for the surround convolver: random filter sets, planar
+// streams, a runner that feeds a stream through Process in chunks, and an
+// independent reference, the direct double-precision convolution of the
+// folded signals with the head filters and the delayed tails.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "effectlib/kzorvosurr/platform/wave_format.h"
+#include "effectlib/kzorvosurr/render/surround_convolver.h"
+
+namespace convolver_harness {
+
+using Planar = std::vector<std::vector<float>>;  // [channel][frame]
+
+// Five 1024-sample heads and two 7168-sample tails, uniform in [-1, 1] up to
+// sample 3071 of the tails and junk (values around 1e3) after it, which the
+// convolver must never read.
+struct FilterSet {
+  std::vector<float> head[5];
+  std::vector<float> tail[2];
+  HeadResponses Heads() const;
+  TailResponses Tails() const;
+};
+FilterSet RandomFilters(uint32_t seed);
+
+// 32-bit float at 48000 Hz with the given channel count.
+WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels);
+
+Planar RandomStream(int32_t channels, int32_t frames, uint32_t seed);
+Planar Silence(int32_t channels, int32_t frames);
+
+// Feeds `input` through Process in chunks of `chunk` frames (the last one
+// shorter when the length is not a multiple) and returns output channels 0
+// and 1. The caller's buffers are copies, so `input` stays as it is.
+Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk);
+
+// A convolver formatted for `channels` and loaded with `filters`.
+void Prepare(SurroundConvolver& convolver, int32_t channels, const FilterSet& filters);
+
+// Left and right of the rendering that the convolver computes, for the first
+// `frames` frames of `input`: the folded signals convolved with F0 .. F4 over
+// taps 0 to 1023 and the sum of signals 0, 2 and 3 with the tails over taps
+// 1024 to 4095, in double precision.
+std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet& filters,
+                                           int32_t frames);
+
+// Largest |got[c][k + delay] - expect[c][k]| over both channels and the
+// reference's frames, divided by the reference's RMS.
+double RelativeError(const Planar& got, const std::vector<std::vector<double>>& expect,
+                     int32_t delay);
+
+}  // namespace convolver_harness

@@ -1,0 +1,339 @@
+// The convolver's formats, lifecycle, memory and failure handling.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dsp/core/tests/support/counting_memory_table.h"
+#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/render/surround_convolver.h"
+#include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
+
+namespace {
+
+using namespace convolver_harness;
+
+constexpr int32_t kBlock = 512;
+
+// One block of planar buffers for ProcessBlock, every sample random.
+struct Block {
+  Block(int32_t channels, uint32_t seed) : data(RandomStream(channels, kBlock, seed)) {
+    for (auto& c : data) pointers.push_back(c.data());
+  }
+  ChannelArray Channels() { return pointers.data(); }
+  Planar data;
+  std::vector<float*> pointers;
+};
+
+bool TwiddlesMade(const SurroundConvolver& c) {
+  return c.twiddleW1 != nullptr && c.twiddleW2 != nullptr && c.previousBlock[0] != nullptr;
+}
+
+bool StoresMade(const SurroundConvolver& c) {
+  return c.headHistoryStore && c.tailHistoryStore && c.workStore && c.headFilterStore &&
+         c.tailFilterStore;
+}
+
+TEST(SurroundConvolver, ConstructionAllocatesOnlyTheTransformCache) {
+  const int64_t before = failing_allocation::Count();
+  SurroundConvolver c;
+  EXPECT_EQ(failing_allocation::Count() - before, 1);
+  EXPECT_EQ(c.blockSize, 512);
+  EXPECT_EQ(c.requestedBlockSize, 512);
+  EXPECT_EQ(c.queueBlockSize, 512);
+  EXPECT_EQ(c.fftSize, 512);
+  EXPECT_EQ(c.binCount, 513);
+  EXPECT_EQ(c.headPartitionCount, 0);
+  EXPECT_EQ(c.tailPartitionCount, 0);
+  EXPECT_EQ(c.status, -1);
+  EXPECT_FALSE(TwiddlesMade(c));
+  EXPECT_EQ(c.workStore, nullptr);
+}
+
+// Twiddles at the first SetFormat, stores at the first load; later calls
+// keep what exists, and a load only renews the packed transform buffer.
+TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
+  const FilterSet filters = RandomFilters(1);
+  SurroundConvolver c;
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  ASSERT_EQ(c.SetFormat(&f), 0);
+  EXPECT_TRUE(TwiddlesMade(c));
+  EXPECT_FALSE(StoresMade(c));
+  const SplitComplexBuffer* w1 = c.twiddleW1.get();
+  int64_t before = failing_allocation::Count();
+  ASSERT_EQ(c.SetFormat(&f), 0);
+  EXPECT_EQ(failing_allocation::Count(), before);
+  EXPECT_EQ(c.twiddleW1.get(), w1);
+
+  c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  ASSERT_TRUE(StoresMade(c));
+  EXPECT_EQ(c.headPartitionCount, 2);
+  EXPECT_EQ(c.tailPartitionCount, 6);
+  EXPECT_EQ(c.headHistoryStore->n, 5 * 1 * 513);
+  EXPECT_EQ(c.tailHistoryStore->n, 6 * 513);
+  EXPECT_EQ(c.headFilterStore->n, 5 * 2 * 513);
+  EXPECT_EQ(c.tailFilterStore->n, 2 * 6 * 513);
+  EXPECT_EQ(c.workSpectrum.isView, 0);
+  EXPECT_EQ(c.workSpectrum.n, 513);
+  EXPECT_EQ(c.Update(), 1) << "a load sets the bit of value 1";
+  EXPECT_EQ(c.Update(), 0);
+
+  const SplitComplexBuffer* store = c.headFilterStore.get();
+  before = failing_allocation::Count();
+  c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  EXPECT_EQ(failing_allocation::Count() - before, 2) << "the packed buffer's two arrays";
+  EXPECT_EQ(c.headFilterStore.get(), store);
+}
+
+// Rings restart at 0; the tail ring counts down one slot a block, the head
+// ring (one slot) stays.
+TEST(SurroundConvolver, RingsCountDownFromZeroAfterEachLoad) {
+  const FilterSet filters = RandomFilters(2);
+  SurroundConvolver c;
+  Prepare(c, 2, filters);
+  const int32_t expect[] = {5, 4, 3, 2, 1, 0, 5, 4};
+  for (int32_t e : expect) {
+    Block b(2, 3);
+    ASSERT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 512);
+    EXPECT_EQ(c.tailRingIndex, e);
+    EXPECT_EQ(c.headRingIndex, 0);
+  }
+  c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  EXPECT_EQ(c.tailRingIndex, 0);
+  EXPECT_EQ(c.headRingIndex, 0);
+}
+
+// The fold is written over the input channels: stereo sum and difference,
+// and for 7.1 the front, centre and surround signals with the rear mix,
+// leaving the low-frequency and side channels as they were.
+TEST(SurroundConvolver, FoldOverwritesTheInputChannels) {
+  const FilterSet filters = RandomFilters(4);
+  for (int32_t channels : {2, 6, 8}) {
+    SurroundConvolver c;
+    Prepare(c, channels, filters);
+    Block b(channels, 5);
+    const Planar x = b.data;
+    Planar out = Silence(2, kBlock);
+    float* outPtr[2] = {out[0].data(), out[1].data()};
+    ASSERT_EQ(c.ProcessBlock(b.Channels(), outPtr), 512);
+    for (size_t t = 0; t < size_t(kBlock); ++t) {
+      auto in = [&](size_t ch) { return double(x[ch][t]); };
+      std::vector<double> expect;
+      if (channels == 2) {
+        expect = {2.2 * (in(0) + in(1)), 2.2 * (in(0) - in(1))};
+      } else {
+        const double g = 1.5554;
+        double ls = in(4), rs = in(5);
+        if (channels == 8) {
+          ls = in(6) + 0.92 * in(4) + 0.49 * in(5);
+          rs = in(7) + 0.392 * in(4) + 0.871 * in(5);
+        }
+        expect = {g * (in(0) + in(1) + in(3)), g * (in(0) - in(1)), g * in(2), in(3),
+                  g * (ls + rs), g * (ls - rs)};
+        if (channels == 8) expect.insert(expect.end(), {in(6), in(7)});
+      }
+      for (size_t ch = 0; ch < size_t(channels); ++ch) {
+        ASSERT_NEAR(b.data[ch][t], expect[ch], 1e-5) << channels << " channels, channel " << ch;
+      }
+      if (channels >= 6) {
+        ASSERT_EQ(b.data[3][t], x[3][t]);
+      }
+      if (channels == 8) {
+        ASSERT_EQ(b.data[6][t], x[6][t]);
+        ASSERT_EQ(b.data[7][t], x[7][t]);
+      }
+    }
+    EXPECT_NE(out, Silence(2, kBlock)) << "the output goes to the output channels";
+  }
+}
+
+TEST(SurroundConvolver, AcceptsTwoSixOrEightChannels) {
+  const FilterSet filters = RandomFilters(6);
+  SurroundConvolver c;
+  Prepare(c, 2, filters);
+  for (uint16_t refused : {0, 1, 3, 4, 5, 7, 9}) {
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(refused);
+    EXPECT_EQ(c.SetFormat(&f), -1) << refused;
+    EXPECT_EQ(c.status, -1);
+    Block b(2, 7);
+    const Planar before = b.data;
+    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+    EXPECT_EQ(b.data, before) << "a refused module touches nothing";
+  }
+
+  WAVEFORMATEXTENSIBLE f = FloatFormat(6);
+  f.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
+  f.Format.cbSize = 22;
+  f.Samples.wValidBitsPerSample = 24;
+  f.dwChannelMask = 0x3F;
+  f.SubFormat = {3, 0, 0x10, {0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71}};
+  c.queuesActive = 1;
+  ASSERT_EQ(c.SetFormat(&f), 0);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.queuesActive, 0) << "a new format restarts the re-blocking";
+  EXPECT_EQ(std::memcmp(c.GetInputFormat(), &f, sizeof f), 0);
+  WAVEFORMATEXTENSIBLE expect = f;
+  expect.Format.nChannels = 2;
+  expect.Format.nBlockAlign = 8;
+  expect.Format.nAvgBytesPerSec = 384000;
+  EXPECT_EQ(std::memcmp(c.GetOutputFormat(), &expect, sizeof expect), 0);
+  for (uint16_t accepted : {2, 8}) {
+    const WAVEFORMATEXTENSIBLE g = FloatFormat(accepted);
+    EXPECT_EQ(c.SetFormat(&g), 0) << accepted;
+    Block b(accepted, 8);
+    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 512);
+  }
+}
+
+TEST(SurroundConvolver, ProcessesNothingBeforeTheFirstLoad) {
+  SurroundConvolver c;
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  ASSERT_EQ(c.SetFormat(&f), 0);
+  Block b(2, 9);
+  const Planar before = b.data;
+  EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+  EXPECT_EQ(b.data, before);
+  EXPECT_EQ(c.constructionError, 0);
+}
+
+// After the first load a block allocates nothing, on the direct path and,
+// once its queues exist, on the queue path.
+TEST(SurroundConvolver, ProcessingAllocatesNothing) {
+  const FilterSet filters = RandomFilters(10);
+  for (int32_t chunk : {512, 480}) {
+    SurroundConvolver c;
+    Prepare(c, 8, filters);
+    const Planar input = RandomStream(8, 8 * kBlock, 11);
+    Render(c, input, chunk);  // makes the queues for 480
+    memory_probe::Scope probe;
+    const int64_t before = failing_allocation::Count();
+    const Planar got = Render(c, input, chunk);
+    EXPECT_EQ(failing_allocation::Count(), before) << chunk;
+    EXPECT_EQ(memory_probe::Get().allocations, 0) << chunk;
+    EXPECT_NE(got, Silence(2, 8 * kBlock));
+  }
+}
+
+// Every way CreateTwiddles can fail leaves nothing half made: SetFormat
+// refuses, and a later call makes all three tables.
+TEST(SurroundConvolver, TwiddleFailureAtFormatIsRetriedWhole) {
+  const FilterSet filters = RandomFilters(12);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  SurroundConvolver healthy;
+  Prepare(healthy, 2, filters);
+  Block expect(2, 13);
+  healthy.ProcessBlock(expect.Channels(), expect.Channels());
+
+  int64_t made = 0;
+  {
+    SurroundConvolver probe;
+    const int64_t before = failing_allocation::Count();
+    probe.SetFormat(&f);
+    made = failing_allocation::Count() - before;
+  }
+  ASSERT_EQ(made, 7) << "two tables of an object and two arrays each, one array";
+  for (int64_t k = 0; k < made; ++k) {
+    SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
+    SurroundConvolver c;
+    {
+      failing_allocation::Scope failing(k);
+      EXPECT_EQ(c.SetFormat(&f), -1);
+    }
+    EXPECT_EQ(c.status, -1);
+    EXPECT_EQ(c.twiddleW1, nullptr);
+    EXPECT_EQ(c.twiddleW2, nullptr);
+    EXPECT_EQ(c.previousBlock[0], nullptr);
+    ASSERT_EQ(c.SetFormat(&f), 0);
+    ASSERT_TRUE(TwiddlesMade(c));
+    c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+    Block b(2, 13);
+    ASSERT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 512);
+    EXPECT_EQ(b.data[0], expect.data[0]);
+    EXPECT_EQ(b.data[1], expect.data[1]);
+  }
+}
+
+// A load before any format makes the twiddles itself; when they cannot be
+// made the load stops before making or writing any store, and a later
+// format and load recover.
+TEST(SurroundConvolver, LoadStopsWhenTheTwiddlesAreMissing) {
+  const FilterSet filters = RandomFilters(14);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  for (int64_t k = 0; k < 7; ++k) {
+    SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
+    SurroundConvolver c;
+    {
+      failing_allocation::Scope failing(k);
+      EXPECT_EQ(c.AllocatePartitions(1024, 3072), -1);
+      EXPECT_FALSE(StoresMade(c));
+      c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+    }
+    EXPECT_FALSE(StoresMade(c));
+    EXPECT_FALSE(TwiddlesMade(c));
+    EXPECT_EQ(c.loadedHeadLength, 0);
+    EXPECT_EQ(c.constructionError, 0);
+    EXPECT_EQ(c.Update(), 0) << "an unfinished load reports nothing";
+    ASSERT_EQ(c.SetFormat(&f), 0);
+    Block b(2, 15);
+    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0) << "nothing loaded yet";
+    c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 512);
+  }
+}
+
+// A store or packed-buffer allocation that fails at the first load, or the
+// packed buffer at a later one, leaves the module unusable for life.
+TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
+  const FilterSet filters = RandomFilters(16);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  auto formatted = [&](SurroundConvolver& c) {
+    ASSERT_EQ(c.SetFormat(&f), 0);
+    // The transform plan exists before the load, so the load's allocations
+    // are the module's own.
+    std::vector<float> re(512), im(512);
+    ASSERT_EQ(c.fftHandle.ProcessMono(re.data(), im.data(), 512), 512);
+  };
+  int64_t made = 0;
+  {
+    SurroundConvolver probe;
+    formatted(probe);
+    const int64_t before = failing_allocation::Count();
+    probe.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+    made = failing_allocation::Count() - before;
+  }
+  ASSERT_EQ(made, 5 * 3 + 2) << "five stores, then the packed buffer";
+  for (int64_t k = 0; k < made; ++k) {
+    SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
+    SurroundConvolver c;
+    formatted(c);
+    {
+      failing_allocation::Scope failing(k);
+      c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+    }
+    EXPECT_EQ(c.constructionError, -1);
+    Block b(2, 17);
+    const Planar before = b.data;
+    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+    EXPECT_EQ(b.data, before);
+    EXPECT_EQ(c.SetFormat(&f), -1);
+    c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);  // no store is written
+    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+  }
+  for (int64_t k : {0, 1}) {
+    SurroundConvolver c;
+    Prepare(c, 2, filters);
+    Block first(2, 18);
+    ASSERT_EQ(c.ProcessBlock(first.Channels(), first.Channels()), 512);
+    {
+      failing_allocation::Scope failing(k);
+      c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+    }
+    EXPECT_EQ(c.constructionError, -1) << k;
+    Block b(2, 19);
+    const Planar before = b.data;
+    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+    EXPECT_EQ(b.data, before);
+  }
+}
+
+}  // namespace

@@ -91,9 +91,11 @@ int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption
                          int32_t hint);
 // X[k] = sum x[n] exp(-2 pi i n k / N), times the plan's forward factor.
 // Input and output in natural order. Each destination array is either its own
-// source array (in place) or overlaps no source array. work may be null; a
-// caller buffer is used from its first 32-byte boundary, so the plan's
-// work-buffer bytes plus 32 always suffice.
+// source array (in place) or overlaps no source array. work may be null,
+// and the transform then allocates what it needs for the call; a caller
+// buffer is used from its first 32-byte boundary. Column 0 needs no work
+// buffer up to 4096 points and at most 32768 bytes above, so 32768 + 32
+// bytes always suffice there; 512 points never allocate.
 int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,
                           float* dstIm, const FftPlanRecord* plan, uint8_t* work);
 int32_t ComplexFftDestroy(FftPlanRecord* plan);

@@ -79,9 +79,6 @@ void BassEnhancer::LoadPreset() {
   }
 }
 
-int32_t BassEnhancer::ProcessMono(float*, float*, int32_t) { return 0; }
-int32_t BassEnhancer::ProcessMonoInPlace(float*, float*, int32_t) { return 0; }
-
 int32_t BassEnhancer::Process(ChannelArray in, ChannelArray out, int32_t n) {
   if (constructionError != 0) return 0;
   Update();
@@ -91,8 +88,6 @@ int32_t BassEnhancer::Process(ChannelArray in, ChannelArray out, int32_t n) {
   CopyThrough(in, out, n);
   return n;
 }
-
-int32_t BassEnhancer::ProcessInPlace(ChannelArray buf, int32_t n) { return Process(buf, buf, n); }
 
 int32_t BassEnhancer::UpdateTree() {
   int32_t changed = Update();

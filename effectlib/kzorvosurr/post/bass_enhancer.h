@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-#include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer_core.h"
 #include "effectlib/kzorvosurr/post/sample_arrays.h"
 
-class BassEnhancer : public AudioModule {
+class BassEnhancer : public PlanarModule {
  public:
   // dirtyFlags bits.
   static constexpr int32_t EnabledChanged = 1 << 1;
@@ -28,12 +28,9 @@ class BassEnhancer : public AudioModule {
   // Loads the preset after a format or preset change; 1 when an enable,
   // preset or format change was pending.
   int32_t Update() override;
-  int32_t ProcessMono(float* a, float* b, int32_t n) override;
-  int32_t ProcessMonoInPlace(float* a, float* b, int32_t n) override;
   // n frames; out may be in. 0 without writing only when the core itself
   // could not be allocated.
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
-  int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
   // Its own Update plus, when enabled, the core's.
   int32_t UpdateTree() override;
 

@@ -57,9 +57,6 @@ int32_t BassEnhancerCore::Update() {
   return changed;
 }
 
-int32_t BassEnhancerCore::ProcessMono(float*, float*, int32_t) { return 0; }
-int32_t BassEnhancerCore::ProcessMonoInPlace(float*, float*, int32_t) { return 0; }
-
 int32_t BassEnhancerCore::Process(ChannelArray in, ChannelArray out, int32_t n) {
   if (constructionError != 0) return 0;
   Update();
@@ -111,9 +108,6 @@ int32_t BassEnhancerCore::Process(ChannelArray in, ChannelArray out, int32_t n) 
   }
   return n;
 }
-
-int32_t BassEnhancerCore::ProcessInPlace(ChannelArray buf, int32_t n) { return Process(buf, buf, n); }
-int32_t BassEnhancerCore::UpdateTree() { return Update(); }
 
 void BassEnhancerCore::StageBandPass(StagedSection& section, int32_t bit, float g, float c1, float c2) {
   if (constructionError != 0) return;

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-#include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/post/iir_filter.h"
 #include "effectlib/kzorvosurr/post/sample_arrays.h"
 
-class BassEnhancerCore : public AudioModule {
+class BassEnhancerCore : public PlanarModule {
  public:
   // dirtyFlags bits: staged coefficients waiting for their filters, and new
   // envelope parameters.
@@ -40,13 +40,9 @@ class BassEnhancerCore : public AudioModule {
   // Hands the staged sets marked in dirtyFlags to their filters (each then
   // restarts from a cleared history); 1 when any of bits 0 to 5 was set.
   int32_t Update() override;
-  int32_t ProcessMono(float* a, float* b, int32_t n) override;
-  int32_t ProcessMonoInPlace(float* a, float* b, int32_t n) override;
   // n frames of channels 0 and 1; out may be in. The rate of outputFormat
   // sets the envelope's factors.
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
-  int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
-  int32_t UpdateTree() override;
 
   // Stage band-pass n as y = g (x - x2) + c1 y1 + c2 y2; nothing after a
   // construction error.

@@ -28,9 +28,6 @@ int32_t Compressor::Update() {
   return changed;
 }
 
-int32_t Compressor::ProcessMono(float*, float*, int32_t) { return 0; }
-int32_t Compressor::ProcessMonoInPlace(float*, float*, int32_t) { return 0; }
-
 int32_t Compressor::Process(ChannelArray in, ChannelArray out, int32_t n) {
   Update();
   const int32_t channels = outputFormat.Format.nChannels;
@@ -55,9 +52,6 @@ int32_t Compressor::Process(ChannelArray in, ChannelArray out, int32_t n) {
   }
   return n;
 }
-
-int32_t Compressor::ProcessInPlace(ChannelArray buf, int32_t n) { return Process(buf, buf, n); }
-int32_t Compressor::UpdateTree() { return Update(); }
 
 void Compressor::SetThreshold(float db) {
   thresholdDb = db;

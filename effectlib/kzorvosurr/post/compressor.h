@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/post/attack_release.h"
 
-class Compressor : public AudioModule {
+class Compressor : public PlanarModule {
  public:
   // dirtyFlags bits.
   static constexpr int32_t FormatChanged = 1 << 0;
@@ -24,12 +24,8 @@ class Compressor : public AudioModule {
   int32_t SetFormat(const WAVEFORMATEXTENSIBLE* format) override;
   // 1 when a format, threshold or ratio change was pending.
   int32_t Update() override;
-  int32_t ProcessMono(float* a, float* b, int32_t n) override;
-  int32_t ProcessMonoInPlace(float* a, float* b, int32_t n) override;
   // n frames of every output channel; 0 for a format without channels.
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
-  int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
-  int32_t UpdateTree() override;
 
   virtual void SetThreshold(float db);
   // Output slope above the threshold: 1/6 is 6:1.

@@ -26,9 +26,6 @@ int32_t DynamicsProcessor::Update() {
   return changed;
 }
 
-int32_t DynamicsProcessor::ProcessMono(float*, float*, int32_t) { return 0; }
-int32_t DynamicsProcessor::ProcessMonoInPlace(float*, float*, int32_t) { return 0; }
-
 int32_t DynamicsProcessor::Process(ChannelArray in, ChannelArray out, int32_t n) {
   if (constructionError != 0) return 0;
   Update();
@@ -46,8 +43,6 @@ int32_t DynamicsProcessor::Process(ChannelArray in, ChannelArray out, int32_t n)
   limiter.Process(out, out, n);
   return n;
 }
-
-int32_t DynamicsProcessor::ProcessInPlace(ChannelArray buf, int32_t n) { return Process(buf, buf, n); }
 
 int32_t DynamicsProcessor::UpdateTree() {
   int32_t changed = Update();

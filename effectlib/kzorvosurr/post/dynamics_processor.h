@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-#include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
 #include "effectlib/kzorvosurr/post/compressor.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
 #include "effectlib/kzorvosurr/post/sample_arrays.h"
 
-class DynamicsProcessor : public AudioModule {
+class DynamicsProcessor : public PlanarModule {
  public:
   static constexpr int32_t FormatChanged = 1 << 3;  // dirtyFlags bit
 
@@ -24,12 +24,9 @@ class DynamicsProcessor : public AudioModule {
   int32_t SetFormat(const WAVEFORMATEXTENSIBLE* format) override;
   // 1 when any of bits 0 to 3 was pending.
   int32_t Update() override;
-  int32_t ProcessMono(float* a, float* b, int32_t n) override;
-  int32_t ProcessMonoInPlace(float* a, float* b, int32_t n) override;
   // n; with a non-zero preGainDb the input buffers are scaled in place.
   // Disabled: the input is copied through. 0 after an allocation failure.
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
-  int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
   // Its own Update plus, when enabled, the two stages'.
   int32_t UpdateTree() override;
 

@@ -56,9 +56,6 @@ int32_t Limiter::Update() {
   return changed;
 }
 
-int32_t Limiter::ProcessMono(float*, float*, int32_t) { return 0; }
-int32_t Limiter::ProcessMonoInPlace(float*, float*, int32_t) { return 0; }
-
 void Limiter::TakePeak(float peak) {
   // The clamp keeps the queue within its RingSize entries whatever was
   // written into lookaheadSamples.
@@ -106,9 +103,6 @@ int32_t Limiter::Process(ChannelArray in, ChannelArray out, int32_t n) {
   }
   return n;
 }
-
-int32_t Limiter::ProcessInPlace(ChannelArray buf, int32_t n) { return Process(buf, buf, n); }
-int32_t Limiter::UpdateTree() { return Update(); }
 
 void Limiter::SetThreshold(float db) {
   thresholdDb = db;

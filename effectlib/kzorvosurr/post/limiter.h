@@ -14,11 +14,11 @@
 
 #include <cstdint>
 
-#include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/post/sample_arrays.h"
 #include "effectlib/kzorvosurr/post/time_constant.h"
 
-class Limiter : public AudioModule {
+class Limiter : public PlanarModule {
  public:
   // dirtyFlags bits; each restarts the limiter with empty rings.
   static constexpr int32_t RateChanged = 1 << 0;
@@ -39,13 +39,9 @@ class Limiter : public AudioModule {
   int32_t SetFormat(const WAVEFORMATEXTENSIBLE* format) override;
   // Any pending change runs ResetState; then 1, else 0.
   int32_t Update() override;
-  int32_t ProcessMono(float* a, float* b, int32_t n) override;
-  int32_t ProcessMonoInPlace(float* a, float* b, int32_t n) override;
   // n frames of every output channel; 0 without writing after an
   // allocation failure or for a format without channels.
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
-  int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
-  int32_t UpdateTree() override;
 
   // Ceiling in dB; the linear ceiling becomes 10^(dB/20).
   virtual void SetThreshold(float db);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "effectlib/kzorvosurr/modules/spectrum_kernels.h"
-#include "effectlib/kzorvosurr/render/real_spectrum.h"
+#include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
+#include "effectlib/kzorvosurr/render/real_split_merge.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
-#include "effectlib/kzorvosurr/render/real_spectrum.h"
+#include "effectlib/kzorvosurr/render/real_split_merge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "effectlib/kzorvosurr/modules/spectrum_kernels.h"
+#include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 
 // Each loop stores the real part of d[i] before the imaginary part reads x
 // and y at i, the access order the contract states.

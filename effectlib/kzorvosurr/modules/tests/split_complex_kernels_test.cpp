@@ -3,7 +3,7 @@
 #include <complex>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/spectrum_kernels.h"
+#include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "effectlib/kzorvosurr/render/real_spectrum.h"
+#include "effectlib/kzorvosurr/render/real_split_merge.h"
 
 #include <cmath>
 
-#include "effectlib/kzorvosurr/modules/spectrum_kernels.h"
+#include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 
 void FillSplitTwiddles(SplitComplexBuffer& w1, SplitComplexBuffer& w2, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {

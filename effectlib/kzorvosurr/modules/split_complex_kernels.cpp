@@ -1,46 +1,111 @@
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 
-// Each loop stores the real part of d[i] before the imaginary part reads x
-// and y at i, the access order the contract states.
+#include <xmmintrin.h>
+
+// Every kernel body is written once over a value type: four elements per step
+// as SSE vectors, then the rest one by one as floats. Both run the same
+// single-precision operations in the same order, so the results do not
+// depend on where an element falls. d shares no array with x or y, so a
+// step may load its four elements before storing any.
+
+namespace {
+
+struct Lanes {
+  __m128 v;
+};
+
+inline Lanes operator*(Lanes a, Lanes b) { return {_mm_mul_ps(a.v, b.v)}; }
+inline Lanes operator+(Lanes a, Lanes b) { return {_mm_add_ps(a.v, b.v)}; }
+inline Lanes operator-(Lanes a, Lanes b) { return {_mm_sub_ps(a.v, b.v)}; }
+inline Lanes operator-(Lanes a) { return {_mm_xor_ps(a.v, _mm_set1_ps(-0.0f))}; }
+
+template <typename T>
+T Load(const float* p);
+template <>
+inline float Load<float>(const float* p) {
+  return *p;
+}
+template <>
+inline Lanes Load<Lanes>(const float* p) {
+  return {_mm_loadu_ps(p)};
+}
+
+// The values at p, p - 1, ..., in ascending element order of the caller.
+template <typename T>
+T LoadReversed(const float* p);
+template <>
+inline float LoadReversed<float>(const float* p) {
+  return *p;
+}
+template <>
+inline Lanes LoadReversed<Lanes>(const float* p) {
+  const __m128 v = _mm_loadu_ps(p - 3);
+  return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3))};
+}
+
+inline void Store(float* p, float v) { *p = v; }
+inline void Store(float* p, Lanes v) { _mm_storeu_ps(p, v.v); }
+
+constexpr int32_t kLanes = 4;
+
+// Runs body<Lanes> on groups of four elements and body<float> on the rest.
+template <typename Body>
+void ForEachElement(int32_t n, Body body) {
+  int32_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) body.template operator()<Lanes>(i);
+  for (; i < n; ++i) body.template operator()<float>(i);
+}
+
+}  // namespace
 
 void ComplexMul(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
                 int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    d.re[i] = y.re[i] * x.re[i] - y.im[i] * x.im[i];
-    d.im[i] = y.re[i] * x.im[i] + x.re[i] * y.im[i];
-  }
+  ForEachElement(n, [&]<typename T>(int32_t i) {
+    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
+    const T yr = Load<T>(y.re + i), yi = Load<T>(y.im + i);
+    Store(d.re + i, yr * xr - yi * xi);
+    Store(d.im + i, yr * xi + xr * yi);
+  });
 }
 
 void ComplexMulConj(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                     const SplitComplexBuffer& y, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    d.re[i] = y.re[i] * x.re[i] + y.im[i] * x.im[i];
-    d.im[i] = x.re[i] * y.im[i] - y.re[i] * x.im[i];
-  }
+  ForEachElement(n, [&]<typename T>(int32_t i) {
+    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
+    const T yr = Load<T>(y.re + i), yi = Load<T>(y.im + i);
+    Store(d.re + i, yr * xr + yi * xi);
+    Store(d.im + i, xr * yi - yr * xi);
+  });
 }
 
 void ComplexMac(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
                 int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    d.re[i] = (y.re[i] * x.re[i] - y.im[i] * x.im[i]) + d.re[i];
-    d.im[i] = (y.re[i] * x.im[i] + x.re[i] * y.im[i]) + d.im[i];
-  }
+  ForEachElement(n, [&]<typename T>(int32_t i) {
+    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
+    const T yr = Load<T>(y.re + i), yi = Load<T>(y.im + i);
+    Store(d.re + i, (yr * xr - yi * xi) + Load<T>(d.re + i));
+    Store(d.im + i, (yr * xi + xr * yi) + Load<T>(d.im + i));
+  });
 }
 
 void ComplexMacConjReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                             const SplitComplexBuffer& y, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
+  ForEachElement(n, [&]<typename T>(int32_t i) {
     const int32_t m = d.n - 1 - i;
-    d.re[i] = (x.re[i] * y.re[m] + x.im[i] * y.im[m]) + d.re[i];
-    d.im[i] = (x.im[i] * y.re[m] - x.re[i] * y.im[m]) + d.im[i];
-  }
+    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
+    const T yr = LoadReversed<T>(y.re + m), yi = LoadReversed<T>(y.im + m);
+    Store(d.re + i, (xr * yr + xi * yi) + Load<T>(d.re + i));
+    Store(d.im + i, (xi * yr - xr * yi) + Load<T>(d.im + i));
+  });
 }
 
 void ComplexMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                                    const SplitComplexBuffer& y, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
+  ForEachElement(n, [&]<typename T>(int32_t i) {
     const int32_t m = d.n - 1 - i;
-    d.re[i] = (x.re[i] * y.re[m] - x.im[i] * y.im[m]) + d.re[i];
-    d.im[i] = (-(x.im[i] * y.re[m]) - x.re[i] * y.im[m]) + d.im[i];
-  }
+    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
+    const T yr = LoadReversed<T>(y.re + m), yi = LoadReversed<T>(y.im + m);
+    Store(d.re + i, (xr * yr - xi * yi) + Load<T>(d.re + i));
+    Store(d.im + i, (-(xi * yr) - xr * yi) + Load<T>(d.im + i));
+  });
 }

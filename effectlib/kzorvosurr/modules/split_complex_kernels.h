@@ -1,9 +1,9 @@
 // Element-wise products of split-complex spectra, for elements i = 0 .. n-1;
 // n <= 0 touches nothing.
 //
-// Single precision, evaluated in the order written below; for each element
-// the real part of d is stored before the imaginary part is computed, so d
-// must not share arrays with x or y. d, x and y hold at least n values.
+// Single precision, evaluated in the order written below, the same for every
+// element (four at a time or one by one). d must not share arrays with x or
+// y. d, x and y hold at least n values.
 //
 // The two reversed kernels pair d[i] with y[m], m = d.n - 1 - i: the mirror
 // is taken from the destination's count, not from n, so y holds at least d.n

@@ -110,3 +110,60 @@ TEST(SpectrumKernels, NoCountTouchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scalar formulas of the header, element by element, in single precision.
+Value Expected(Kernel kernel, Value d, Value x, Value y) {
+  const float xr = x.real(), xi = x.imag(), yr = y.real(), yi = y.imag();
+  const float dr = d.real(), di = d.imag();
+  if (kernel == ComplexMul) return {yr * xr - yi * xi, yr * xi + xr * yi};
+  if (kernel == ComplexMulConj) return {yr * xr + yi * xi, xr * yi - yr * xi};
+  if (kernel == ComplexMac) return {(yr * xr - yi * xi) + dr, (yr * xi + xr * yi) + di};
+  if (kernel == ComplexMacConjReversed) return {(xr * yr + xi * yi) + dr, (xi * yr - xr * yi) + di};
+  return {(xr * yr - xi * yi) + dr, (-(xi * yr) - xr * yi) + di};
+}
+
+// Groups of four elements and the rest give exactly the per-element formula,
+// whatever the length, the views' offsets and the destination's count.
+TEST(SpectrumKernels, EveryLengthMatchesTheElementFormulaBitForBit) {
+  const Kernel kernels[] = {ComplexMul, ComplexMulConj, ComplexMac, ComplexMacConjReversed,
+                            ComplexMacConjProductReversed};
+  uint32_t seed = 1;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(static_cast<int32_t>(seed >> 8) - (1 << 23)) / 3e5f;
+  };
+  for (Kernel kernel : kernels) {
+    const bool reversed = kernel == ComplexMacConjReversed || kernel == ComplexMacConjProductReversed;
+    for (int32_t n : {1, 3, 4, 5, 7, 8, 9, 13, 64, 513}) {
+      for (int32_t offset : {0, 1, 3}) {
+        const int32_t total = n + 8;
+        SplitComplexBuffer dStore(total), xStore(total), yStore(total);
+        for (SplitComplexBuffer* b : {&dStore, &xStore, &yStore}) {
+          for (int32_t i = 0; i < total; ++i) b->re[i] = next(), b->im[i] = next();
+        }
+        SplitComplexBuffer d, x, y;
+        // The reversed kernels mirror from d's count: give d one more value.
+        dStore.GetView(d, offset, reversed ? n + 1 : n);
+        xStore.GetView(x, offset, n);
+        yStore.GetView(y, offset, reversed ? n + 1 : n);
+        std::vector<Value> expect;
+        for (int32_t i = 0; i < n; ++i) {
+          expect.push_back(Expected(kernel, At(d, i), At(x, i), At(y, reversed ? d.n - 1 - i : i)));
+        }
+        const Value untouched = At(d, n - 1 + (reversed ? 1 : 0));
+        kernel(d, x, y, n);
+        for (int32_t i = 0; i < n; ++i) {
+          ASSERT_EQ(At(d, i).real(), expect[size_t(i)].real()) << "n " << n << " element " << i;
+          ASSERT_EQ(At(d, i).imag(), expect[size_t(i)].imag()) << "n " << n << " element " << i;
+        }
+        if (reversed) {
+          EXPECT_EQ(At(d, n), untouched) << "only n elements are written";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -11,6 +11,26 @@ constexpr float kFoldCentre = 0.707f;  // 0x3F34FDF4
 constexpr float kFoldGain = 1.414f;    // 0x3FB4FDF4
 constexpr float kFoldNorm = 2.707f;    // 0x402D3F7D
 
+// Both fold-downs: the sums left to right (the side channel last, for 7.1),
+// then the gain, then the norm. Every read of a frame comes before its
+// writes, so out may be in.
+template <bool WithSides>
+int32_t FoldToTwo(ChannelArray in, ChannelArray out, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const float centre = kFoldCentre * in[2][i];
+    const float lfe = kFoldCentre * in[3][i];
+    float left = ((centre + in[0][i]) + lfe) + in[4][i];
+    float right = ((centre + in[1][i]) + lfe) + in[5][i];
+    if constexpr (WithSides) {
+      left = left + in[6][i];
+      right = right + in[7][i];
+    }
+    out[0][i] = left * kFoldGain / kFoldNorm;
+    out[1][i] = right * kFoldGain / kFoldNorm;
+  }
+  return n;
+}
+
 }  // namespace
 
 WAVEFORMATEXTENSIBLE DefaultModuleFormat() {
@@ -71,15 +91,7 @@ int32_t AudioModule::ProcessBlock(ChannelArray, ChannelArray) { return 0; }
 int32_t AudioModule::ProcessBlockInPlace(ChannelArray) { return 0; }
 
 int32_t AudioModule::FoldSixToTwo(ChannelArray in, ChannelArray out, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    const float centre = kFoldCentre * in[2][i];
-    const float lfe = kFoldCentre * in[3][i];
-    const float left = (((centre + in[0][i]) + lfe) + in[4][i]) * kFoldGain / kFoldNorm;
-    const float right = (((centre + in[1][i]) + lfe) + in[5][i]) * kFoldGain / kFoldNorm;
-    out[0][i] = left;
-    out[1][i] = right;
-  }
-  return n;
+  return FoldToTwo<false>(in, out, n);
 }
 
 int32_t AudioModule::FoldSixToTwoInPlace(ChannelArray buf, int32_t n) {
@@ -87,17 +99,7 @@ int32_t AudioModule::FoldSixToTwoInPlace(ChannelArray buf, int32_t n) {
 }
 
 int32_t AudioModule::FoldEightToTwo(ChannelArray in, ChannelArray out, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    const float centre = kFoldCentre * in[2][i];
-    const float lfe = kFoldCentre * in[3][i];
-    const float left =
-        ((((centre + in[0][i]) + lfe) + in[4][i]) + in[6][i]) * kFoldGain / kFoldNorm;
-    const float right =
-        ((((centre + in[1][i]) + lfe) + in[5][i]) + in[7][i]) * kFoldGain / kFoldNorm;
-    out[0][i] = left;
-    out[1][i] = right;
-  }
-  return n;
+  return FoldToTwo<true>(in, out, n);
 }
 
 int32_t AudioModule::FoldEightToTwoInPlace(ChannelArray buf, int32_t n) {

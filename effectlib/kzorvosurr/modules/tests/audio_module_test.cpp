@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 #include "effectlib/kzorvosurr/modules/tests/probe_module.h"
 
 namespace {
@@ -13,32 +14,8 @@ uint32_t Bits(float v) {
   return u;
 }
 
-WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate) {
-  WAVEFORMATEXTENSIBLE f;
-  std::memset(&f, 0, sizeof f);
-  f.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
-  f.Format.nChannels = channels;
-  f.Format.nSamplesPerSec = rate;
-  f.Format.wBitsPerSample = 32;
-  f.Format.nBlockAlign = uint16_t(4 * channels);
-  f.Format.nAvgBytesPerSec = rate * 4 * channels;
-  f.Format.cbSize = 22;
-  f.Samples.wValidBitsPerSample = 32;
-  f.dwChannelMask = 0x3f;
-  f.SubFormat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-  return f;
-}
-
-// Planar buffers for tests: channels x frames floats.
-struct Planar {
-  Planar(int32_t channels, int32_t frames, float value = 0.0f)
-      : data(size_t(channels), std::vector<float>(size_t(frames), value)) {
-    for (auto& ch : data) pointers.push_back(ch.data());
-  }
-  std::vector<std::vector<float>> data;
-  std::vector<float*> pointers;
-  ChannelArray channels() { return pointers.data(); }
-};
+using module_test::FloatFormat;
+using module_test::Planar;
 
 TEST(AudioModule, ConstructionDefaults) {
   ProbeModule m;
@@ -64,7 +41,8 @@ TEST(AudioModule, ConstructionDefaults) {
 
 TEST(AudioModule, SetFormatCopiesWholeRecord) {
   ProbeModule m;
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(6, 48000);
+  WAVEFORMATEXTENSIBLE f = FloatFormat(6, 48000);
+  f.dwChannelMask = 0x3f;
   EXPECT_EQ(m.SetFormat(&f), 0);
   EXPECT_EQ(m.status, 0);
   EXPECT_EQ(std::memcmp(m.GetInputFormat(), &f, 40), 0);

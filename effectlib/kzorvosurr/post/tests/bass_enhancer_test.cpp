@@ -9,12 +9,12 @@
 #include "effectlib/kzorvosurr/data/bass_presets.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer.h"
 #include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
-#include "effectlib/kzorvosurr/post/tests/post_test_support.h"
+#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 
 namespace {
 
-using post_test::FloatFormat;
-using post_test::Planar;
+using module_test::FloatFormat;
+using module_test::Planar;
 
 constexpr double kPi = std::numbers::pi;
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "effectlib/kzorvosurr/post/compressor.h"
-#include "effectlib/kzorvosurr/post/tests/post_test_support.h"
+#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 
 namespace {
 
-using post_test::FloatFormat;
-using post_test::Planar;
+using module_test::FloatFormat;
+using module_test::Planar;
 
 double Db(double amplitude) { return 20.0 * std::log10(amplitude); }
 

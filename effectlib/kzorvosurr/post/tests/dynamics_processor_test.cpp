@@ -5,12 +5,12 @@
 
 #include "effectlib/kzorvosurr/post/dynamics_processor.h"
 #include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
-#include "effectlib/kzorvosurr/post/tests/post_test_support.h"
+#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 
 namespace {
 
-using post_test::FloatFormat;
-using post_test::Planar;
+using module_test::FloatFormat;
+using module_test::Planar;
 
 Planar Noise(int32_t channels, int32_t n, float scale, uint32_t seed) {
   std::mt19937 rng(seed);

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
 
 class EqualizerTestAccess {
@@ -26,14 +27,7 @@ inline constexpr int32_t kBlock = 256;
 inline constexpr int32_t kLatency = 1280;
 
 inline WAVEFORMATEXTENSIBLE Format(uint16_t channels, uint32_t rate = kRate) {
-  WAVEFORMATEXTENSIBLE f = DefaultModuleFormat();
-  f.Format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-  f.Format.nChannels = channels;
-  f.Format.nSamplesPerSec = rate;
-  f.Format.wBitsPerSample = 32;
-  f.Format.nBlockAlign = uint16_t(4 * channels);
-  f.Format.nAvgBytesPerSec = 4 * channels * rate;
-  return f;
+  return module_test::FloatFormat(channels, rate);
 }
 
 inline std::vector<float> Sine(double hz, int64_t frames, double amplitude = 1.0) {

@@ -6,7 +6,7 @@
 
 #include "effectlib/kzorvosurr/post/iir_filter.h"
 #include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
-#include "effectlib/kzorvosurr/post/tests/post_test_support.h"
+#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
-#include "effectlib/kzorvosurr/post/tests/post_test_support.h"
+#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 
 namespace {
 
-using post_test::FloatFormat;
-using post_test::Planar;
+using module_test::FloatFormat;
+using module_test::Planar;
 
 // The most the output can exceed the ceiling when the envelope starts at the
 // ceiling and follows each peak with the attack factor from its arrival to

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 
 namespace convolver_harness {
 
@@ -30,16 +31,7 @@ FilterSet RandomFilters(uint32_t seed) {
   return set;
 }
 
-WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels) {
-  WAVEFORMATEXTENSIBLE f = DefaultModuleFormat();
-  f.Format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-  f.Format.nChannels = channels;
-  f.Format.nSamplesPerSec = 48000;
-  f.Format.wBitsPerSample = 32;
-  f.Format.nBlockAlign = static_cast<uint16_t>(4 * channels);
-  f.Format.nAvgBytesPerSec = 48000u * f.Format.nBlockAlign;
-  return f;
-}
+WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels) { return module_test::FloatFormat(channels, 48000); }
 
 Planar RandomStream(int32_t channels, int32_t frames, uint32_t seed) {
   std::mt19937 generator(seed);

@@ -1,5 +1,4 @@
-// Formats and planar buffers for the tests of the
-// post-processing modules.
+// Formats and planar buffers for the tests of the engine's modules.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +7,7 @@
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
 
-namespace post_test {
+namespace module_test {
 
 // 32-bit float in an extensible record, as the effect hands it to modules.
 inline WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate) {
@@ -22,6 +21,7 @@ inline WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate) {
   f.Format.nAvgBytesPerSec = rate * 4u * channels;
   f.Format.cbSize = 22;
   f.Samples.wValidBitsPerSample = 32;
+  f.SubFormat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
   return f;
 }
 
@@ -52,5 +52,4 @@ struct Planar {
   }
 };
 
-
-}  // namespace post_test
+}  // namespace module_test

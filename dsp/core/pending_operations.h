@@ -15,11 +15,6 @@ int32_t FirCreate(FirState** out, const float* taps, int32_t tapCount, const flo
 int32_t FirProcess(const float* src, float* dst, int32_t length, FirState* state);
 int32_t FirDestroy(FirState* state);
 
-int32_t IirCreate(IirState** out, const float* taps, int32_t order, const float* delayLine);
-int32_t IirProcess(const float* src, float* dst, int32_t length, IirState* state);
-int32_t IirProcessInPlace(float* data, int32_t length, IirState* state);
-int32_t IirDestroy(IirState* state);
-
 int32_t FftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
 int32_t FftDestroy(FftPlanRecord* plan);
 int32_t RealFftTransform(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);

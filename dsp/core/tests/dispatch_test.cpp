@@ -69,17 +69,12 @@ TEST(Dispatch, PendingOperationsReportFailure) {
   for (float& v : buffer) v = sentinel;
   const float taps[4] = {1, 0, 0, 0};
   FirState* fir = nullptr;
-  IirState* iir = nullptr;
   FftPlanRecord* plan = nullptr;
 
   const int32_t statuses[] = {
       pending::FirCreate(&fir, taps, 4, nullptr),
       pending::FirProcess(buffer, buffer, 16, fir),
       pending::FirDestroy(fir),
-      pending::IirCreate(&iir, taps, 1, nullptr),
-      pending::IirProcess(buffer, buffer, 16, iir),
-      pending::IirProcessInPlace(buffer, 16, iir),
-      pending::IirDestroy(iir),
       pending::FftCreate(&plan, 4, FftScaleNone, 0),
       pending::RealFftTransform(buffer, buffer, plan, nullptr),
       pending::SplitFftColumnPlanSizes(4, FftScaleNone, 0, nullptr, nullptr, nullptr),
@@ -91,7 +86,6 @@ TEST(Dispatch, PendingOperationsReportFailure) {
   pending::RealKernel(buffer, buffer);
   pending::RealKernelScaled(buffer, buffer, 2.0f);
   EXPECT_EQ(fir, nullptr);
-  EXPECT_EQ(iir, nullptr);
   EXPECT_EQ(plan, nullptr);
   for (float v : buffer) EXPECT_EQ(v, sentinel);
 }

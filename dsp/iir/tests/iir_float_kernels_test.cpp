@@ -23,39 +23,6 @@ class IirFloatKernelTest : public testing::Test {
 
 TYPED_TEST_SUITE(IirFloatKernelTest, KernelColumns);
 
-// The sums of the taps' products with the windows of x, in double.
-std::vector<double> NumeratorReference(const std::vector<float>& b, const std::vector<float>& x,
-                                       int64_t count) {
-  const int32_t n = static_cast<int32_t>(b.size()) - 1;
-  std::vector<double> w(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) {
-    for (int32_t j = 0; j <= n; ++j) w[size_t(i)] += double(b[size_t(n - j)]) * x[size_t(i + j)];
-  }
-  return w;
-}
-
-// y[N+i] = w[i] - sum_k a_k y[N+i-k], in double from the float history.
-std::vector<double> RecursionReference(const std::vector<float>& a, const std::vector<float>& w,
-                                       const std::vector<float>& history) {
-  std::vector<double> y(history.begin(), history.end());
-  const size_t n = history.size();
-  for (size_t i = 0; i < w.size(); ++i) {
-    double acc = w[i];
-    for (size_t k = 1; k <= n; ++k) acc -= double(a[k]) * y[n + i - k];
-    y.push_back(acc);
-  }
-  return y;
-}
-
-// Group k holds bk four times.
-Padded<float> TapGroups(const std::vector<float>& b) {
-  Padded<float> groups(4 * int64_t(b.size()));
-  for (size_t k = 0; k < b.size(); ++k) {
-    for (int64_t lane = 0; lane < 4; ++lane) groups.Set(4 * int64_t(k) + lane, b[k]);
-  }
-  return groups;
-}
-
 TYPED_TEST(IirFloatKernelTest, NumeratorSumsTheWindowsAtEveryOffset) {
   for (int32_t n : {0, 1, 2, 3, 4, 5, 8, 13}) {
     const IirTaps taps = StableRandomTaps(n, uint32_t(n + 1));
@@ -92,7 +59,7 @@ TYPED_TEST(IirFloatKernelTest, RecursionMatchesASampleBySampleRecursion) {
       for (int32_t i = 0; i < count; ++i) wArray.Set(i, w[size_t(i)]);
       for (int32_t i = 0; i < n; ++i) y.Set(i, history[size_t(i)]);
       TestFixture::Kernels::IirBlockRecursion(wArray.Data(), y.Data(), count, record->lookAheadRows, n);
-      const std::vector<double> expected = RecursionReference(taps.a, w, history);
+      const std::vector<double> expected = RecursionReference(taps.a, w, ToDouble(history));
       for (int32_t i = 0; i < n; ++i) ASSERT_EQ(y.Get(i), history[size_t(i)]);
       for (int32_t i = n; i < n + count; ++i) {
         ASSERT_NEAR(y.Get(i), expected[size_t(i)], 2e-6 * (1 + std::fabs(expected[size_t(i)])))
@@ -124,7 +91,7 @@ TYPED_TEST(IirFloatKernelTest, BiquadNumeratorAndRecursion) {
       y.Set(0, 0.5f);
       y.Set(1, -0.25f);
       TestFixture::Kernels::BiquadBlockRecursion(w.Data(), y.Data(), count, record->lookAheadRows);
-      const std::vector<double> expected = RecursionReference(taps.a, wValues, {0.5f, -0.25f});
+      const std::vector<double> expected = RecursionReference(taps.a, wValues, std::vector<double>{0.5, -0.25});
       for (int32_t i = 0; i < count + 2; ++i) {
         ASSERT_NEAR(y.Get(i), expected[size_t(i)], 2e-6 * (1 + std::fabs(expected[size_t(i)])))
             << count << " " << i;

@@ -76,6 +76,43 @@ class Padded {
   T guard_;
 };
 
+// Group k holds bk four times, as in tapsX4.
+inline Padded<float> TapGroups(const std::vector<float>& b) {
+  Padded<float> groups(4 * int64_t(b.size()));
+  for (size_t k = 0; k < b.size(); ++k) {
+    for (int64_t lane = 0; lane < 4; ++lane) groups.Set(4 * int64_t(k) + lane, b[k]);
+  }
+  return groups;
+}
+
+// The sums of the taps' products with the windows of x, in double (or
+// complex double): w[i] = sum_j b(N-j) x[i+j].
+template <typename T>
+auto NumeratorReference(const std::vector<T>& b, const std::vector<T>& x, int64_t count) {
+  using Sum = std::conditional_t<std::is_arithmetic_v<T>, double, T>;
+  const int64_t n = static_cast<int64_t>(b.size()) - 1;
+  std::vector<Sum> w(static_cast<size_t>(count));
+  for (int64_t i = 0; i < count; ++i) {
+    for (int64_t j = 0; j <= n; ++j) w[size_t(i)] += Sum(b[size_t(n - j)]) * Sum(x[size_t(i + j)]);
+  }
+  return w;
+}
+
+// y[N+i] = w[i] - sum_k a_k y[N+i-k] from the history y[0..N-1]; a holds
+// a0 = 1 first. T is double or a complex double.
+template <typename T, typename W, typename A>
+std::vector<T> RecursionReference(const std::vector<A>& a, const std::vector<W>& w,
+                                  const std::vector<T>& history) {
+  std::vector<T> y(history);
+  const size_t n = history.size();
+  for (size_t i = 0; i < w.size(); ++i) {
+    T acc = T(w[i]);
+    for (size_t k = 1; k <= n; ++k) acc -= T(a[k]) * y[n + i - k];
+    y.push_back(acc);
+  }
+  return y;
+}
+
 // An II01 record of the column for taps, released at scope end.
 class ColumnRecord {
  public:

@@ -119,9 +119,22 @@ int32_t FirProcess(const float* src, float* dst, int32_t length, FirState* state
 int32_t FirDestroy(FirState* state);
 
 // ---- IIR filter ------------------------------------------------------------
-// taps: b0..bN then a0..aN; delayLine or null for silence.
+// A recursive filter of order N >= 1 in transposed direct form II:
+// y[n] = (sum_k bk x[n-k] - sum_(k>=1) ak y[n-k]) / a0.
+// taps: b0..bN then a0..aN (2N + 2 floats); delayLine: the starting state
+// (N floats) or null for silence. The coefficients are the taps times 1/a0.
+// ErrNullPointer (taps, then out), ErrIirOrder (N <= 0), ErrNoMemory (also
+// when the record would exceed 2^31 - 1 bytes), ErrZeroLeadingCoefficient
+// (a0 equal to 0; NaN and infinities are accepted).
 int32_t IirCreate(IirState** out, const float* taps, int32_t order,
                   const float* delayLine);
+// length samples through the filter; the state carries over, so consecutive
+// calls act as one signal (up to rounding). Any alignment; out of place the
+// arrays do not overlap. Allocates nothing; one record serves one caller at
+// a time. ErrNullPointer (state, src, dst), ErrSize (length <= 0),
+// ErrTagMismatch (not an IIR record), with nothing touched. Also runs II02
+// records (biquad cascades), which no operation here makes.
 int32_t IirProcess(const float* src, float* dst, int32_t length, IirState* state);
 int32_t IirProcessInPlace(float* data, int32_t length, IirState* state);
+// ErrNullPointer; ErrTagMismatch (nothing freed) for a record of another kind.
 int32_t IirDestroy(IirState* state);

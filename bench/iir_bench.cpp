@@ -22,8 +22,9 @@ const std::vector<BiquadSection> kSections = {{0.30f, 0.10f, -0.20f, -1.20f, 0.8
                                               {0.50f, -0.40f, 0.25f, 0.60f, 0.36f},
                                               {1.00f, 0.00f, -1.00f, -0.50f, 0.49f},
                                               {0.20f, 0.40f, 0.20f, 0.90f, 0.64f}};
-const std::vector<float> kOrder8 = {0.10f, -0.20f, 0.15f, 0.05f, -0.10f, 0.20f, -0.05f, 0.10f, 0.05f,
-                                    1.00f, -0.20f, 0.15f, -0.10f, 0.12f, -0.08f, 0.10f, -0.09f, 0.06f};
+const std::vector<float> kOrder8 = {0.10f,  -0.20f, 0.15f,  0.05f, -0.10f, 0.20f,
+                                    -0.05f, 0.10f,  0.05f,  1.00f, -0.20f, 0.15f,
+                                    -0.10f, 0.12f,  -0.08f, 0.10f, -0.09f, 0.06f};
 
 std::vector<float> Noise() {
   std::vector<float> x(kCallSamples);
@@ -50,14 +51,16 @@ void RunRecord(benchmark::State& state, const IirColumnOps& ops, IirState* recor
 void CascadeRecord(benchmark::State& state) {
   const IirColumnOps& ops = kIirColumns[state.range(0)];
   IirState* record = nullptr;
-  if (MakeCascadeRecord(ops, kSections, &record) != StatusOk) return state.SkipWithError("no record");
+  if (MakeCascadeRecord(ops, kSections, &record) != StatusOk)
+    return state.SkipWithError("no record");
   RunRecord(state, ops, record);
 }
 
 void Order8Record(benchmark::State& state) {
   const IirColumnOps& ops = kIirColumns[state.range(0)];
   IirState* record = nullptr;
-  if (ops.create(&record, kOrder8.data(), 8, nullptr) != StatusOk) return state.SkipWithError("no record");
+  if (ops.create(&record, kOrder8.data(), 8, nullptr) != StatusOk)
+    return state.SkipWithError("no record");
   RunRecord(state, ops, record);
 }
 

@@ -112,7 +112,8 @@ void RealNumerator(const Src* x, float* w, int64_t count, const float* tapsX4, i
     if (rest == 1) acc = _mm_add_ps(acc, product(i, j));
     if (rest == 2) acc = _mm_add_ps(acc, _mm_add_ps(product(i, j), product(i, j + 1)));
     if (rest == 3) {
-      const __m128 group = _mm_add_ps(_mm_add_ps(product(i, j), product(i, j + 1)), product(i, j + 2));
+      const __m128 group =
+          _mm_add_ps(_mm_add_ps(product(i, j), product(i, j + 1)), product(i, j + 2));
       acc = _mm_add_ps(acc, group);
     }
     _mm_store_ps(w + i, acc);
@@ -161,7 +162,8 @@ void RealRecursion(const float* w, float* y, int64_t count, const float* rows, i
     if (newest == 4) p = _mm_add_ps(_mm_add_ps(p, past(m, 2)), _mm_add_ps(past(m, 1), past(m, 0)));
     const __m128 wv = _mm_load_ps(w + i);
     const __m128 head = _mm_add_ps(p, _mm_mul_ps(Broadcast<0>(wv), wRow0));
-    const __m128 later = _mm_add_ps(_mm_mul_ps(Broadcast<1>(wv), wRow1), _mm_mul_ps(Broadcast<2>(wv), wRow2));
+    const __m128 later =
+        _mm_add_ps(_mm_mul_ps(Broadcast<1>(wv), wRow1), _mm_mul_ps(Broadcast<2>(wv), wRow2));
     __m128 v = _mm_add_ps(head, _mm_add_ps(later, _mm_and_ps(wv, mask)));
     if (groups > 0) v = _mm_add_ps(acc, v);
     Store4(y + m, v);
@@ -170,7 +172,8 @@ void RealRecursion(const float* w, float* y, int64_t count, const float* rows, i
   for (; i < count; ++i) {
     const int64_t m = order + i;
     float acc = w[i];
-    for (int32_t j = order - 1; j >= 0; --j) acc = acc + LoadF32(y + m - 1 - j) * rows[4 * int64_t{j}];
+    for (int32_t j = order - 1; j >= 0; --j)
+      acc = acc + LoadF32(y + m - 1 - j) * rows[4 * int64_t{j}];
     StoreF32(y + m, acc);
     if constexpr (ToS16) out.Store1(m, acc);
   }
@@ -195,8 +198,10 @@ void BiquadRecursion(const float* w, float* y, int64_t count, const float* rows,
   for (int64_t s = 0; s < steps; ++s) {
     const int64_t m = 2 + 4 * s;
     const __m128 wv = _mm_load_ps(w + 4 * s);
-    const __m128 history = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(older), r1), _mm_mul_ps(_mm_set1_ps(newer), r0));
-    const __m128 front = _mm_add_ps(_mm_mul_ps(Broadcast<0>(wv), r2), _mm_mul_ps(Broadcast<1>(wv), r3));
+    const __m128 history =
+        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(older), r1), _mm_mul_ps(_mm_set1_ps(newer), r0));
+    const __m128 front =
+        _mm_add_ps(_mm_mul_ps(Broadcast<0>(wv), r2), _mm_mul_ps(Broadcast<1>(wv), r3));
     const __m128 back = _mm_add_ps(_mm_mul_ps(Broadcast<2>(wv), r4), _mm_and_ps(wv, mask));
     const __m128 v = _mm_add_ps(history, _mm_add_ps(front, back));
     if (!historyOnly || s == steps - 1) Store4(y + m, v);
@@ -225,7 +230,8 @@ void ComplexNumerator(const Src* x, float* w, int64_t count, const float* tapRow
   };
   const auto sum = [&](auto load, int64_t j) {
     __m128 acc = product(order, load(x + 2 * j));
-    for (int32_t m = 1; m <= order; ++m) acc = _mm_add_ps(acc, product(order - m, load(x + 2 * (j + m))));
+    for (int32_t m = 1; m <= order; ++m)
+      acc = _mm_add_ps(acc, product(order - m, load(x + 2 * (j + m))));
     return acc;
   };
   int64_t j = 0;
@@ -299,7 +305,8 @@ void ComplexRecursion(const float* w, float* y, int64_t count, const float* bloc
     const int64_t t = order + j;
     __m128 acc = LoadPair(w + 2 * j);
     for (int32_t block = order - 1; block >= 0; --block) {
-      acc = _mm_add_ps(acc, weigh(LoadPair(y + 2 * (t - 1 - block)), rowOf(block, 0), rowOf(block, 1)));
+      acc = _mm_add_ps(acc,
+                       weigh(LoadPair(y + 2 * (t - 1 - block)), rowOf(block, 0), rowOf(block, 1)));
     }
     StorePair(y + 2 * t, acc);
     if constexpr (ToS16) out.Store2(2 * t, acc);

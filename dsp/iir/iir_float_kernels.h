@@ -24,8 +24,8 @@ struct IirFloatKernelSet {
                                 int32_t order);
   // y[N .. N+count-1] from w[0 .. count-1] and the N outputs already in
   // y[0 .. N-1], four per step through the look-ahead rows. order >= 1.
-  static void IirBlockRecursion(const float* w, float* y, int32_t count,
-                                const float* lookAheadRows, int32_t order);
+  static void IirBlockRecursion(const float* w, float* y, int32_t count, const float* lookAheadRows,
+                                int32_t order);
   // w[i] = (b2 src[i] + b1 src[i+1]) + b0 src[i+2] from a section's three
   // tapsX4 groups.
   static void BiquadBlockNumerator(const float* src, float* w, int32_t count, const float* taps);

@@ -5,15 +5,15 @@
 #include <cstdint>
 
 struct alignas(16) IirKernelConstantBlock {
-  double s32Upper[2];         // 1: upper clamp of S32 and CS32 results of double-state kernels
-  double s16Upper[2];         // 2: upper clamp of S16 and CS16 results of double-state kernels
-  double s32Lower[2];         // 3: lower clamp of S32 and CS32 results
-  double s16Lower[2];         // 4: lower clamp of S16 and CS16 results
-  int64_t s16Limits64[2];     // 5: S16 limits of the float-state one-sample kernels
-  double scaleBase[2];        // 6: 1.0, whose bit pattern the double scale factor starts from
-  int32_t lastLaneMask[4];    // 7: keeps lane 3 of four numerator values
-  int32_t upperPairMask[4];   // 8: keeps the second complex value of a pair
-  int32_t s16Limits32[4];     // 9: S16 limits of the block recursions
+  double s32Upper[2];        // 1: upper clamp of S32 and CS32 results of double-state kernels
+  double s16Upper[2];        // 2: upper clamp of S16 and CS16 results of double-state kernels
+  double s32Lower[2];        // 3: lower clamp of S32 and CS32 results
+  double s16Lower[2];        // 4: lower clamp of S16 and CS16 results
+  int64_t s16Limits64[2];    // 5: S16 limits of the float-state one-sample kernels
+  double scaleBase[2];       // 6: 1.0, whose bit pattern the double scale factor starts from
+  int32_t lastLaneMask[4];   // 7: keeps lane 3 of four numerator values
+  int32_t upperPairMask[4];  // 8: keeps the second complex value of a pair
+  int32_t s16Limits32[4];    // 9: S16 limits of the block recursions
 };
 
 static_assert(sizeof(IirKernelConstantBlock) == 9 * 16);

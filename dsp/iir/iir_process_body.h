@@ -50,13 +50,15 @@ struct IirChunkFilter {
     // The new delay line: the last N inputs' part, oldest input first ...
     for (int32_t i = 0; i < order; ++i) {
       float cell = 0.0f;
-      for (int32_t j = 0; j < order - i; ++j) cell = cell + b[order - j] * LoadF32(x + n - order + i + j);
+      for (int32_t j = 0; j < order - i; ++j)
+        cell = cell + b[order - j] * LoadF32(x + n - order + i + j);
       d[i] = cell;
     }
     Kernels::IirBlockRecursion(state->workBuffer, y, n - order, state->lookAheadRows, order);
     // ... then the last N outputs' part.
     for (int32_t i = 0; i < order; ++i) {
-      for (int32_t j = 0; j < order - i; ++j) d[i] = d[i] - a[order - j] * LoadF32(y + n - order + i + j);
+      for (int32_t j = 0; j < order - i; ++j)
+        d[i] = d[i] - a[order - j] * LoadF32(y + n - order + i + j);
     }
   }
 

@@ -7,8 +7,8 @@
 #include "dsp/iir/iir_sample_block_kernels.h"
 
 template <int32_t Column>
-void IirSampleBlockKernelSet<Column>::BiquadBlockNumeratorS16(const int16_t* x, float* w,
-                                                              int64_t n, const float* taps) {
+void IirSampleBlockKernelSet<Column>::BiquadBlockNumeratorS16(const int16_t* x, float* w, int64_t n,
+                                                              const float* taps) {
   RealNumerator<Column>(x, w, n, taps, 2);
 }
 
@@ -31,7 +31,7 @@ void IirSampleBlockKernelSet<Column>::IirBlockRecursionS16(const float* w, float
                                                            int32_t order, int16_t* out,
                                                            int32_t scaleExponent) {
   RealRecursion<Column, true>(w, y, n, lookAheadRows, order,
-                             ColumnS16Output<Column>(out, scaleExponent));
+                              ColumnS16Output<Column>(out, scaleExponent));
 }
 
 template <int32_t Column>

@@ -128,9 +128,9 @@ inline Value LoadSample(const typename Sample::Part* src) {
 }
 
 template <typename Sample, typename Value>
-inline void StoreSample(typename Sample::Part* dst, const Value& v,
-                        const OutputConversion<typename Sample::Part,
-                                               typename ValueParts<Value>::Part>& convert) {
+inline void StoreSample(
+    typename Sample::Part* dst, const Value& v,
+    const OutputConversion<typename Sample::Part, typename ValueParts<Value>::Part>& convert) {
   using Parts = ValueParts<Value>;
   for (int32_t i = 0; i < Parts::kParts; ++i) StoreValue(dst + i, convert(Parts::Get(v, i)));
 }

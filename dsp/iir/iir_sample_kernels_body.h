@@ -8,13 +8,17 @@
 #include "dsp/iir/iir_step_engines.h"
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepS16(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealOrderN<Column, float>, S16, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepS16(const int16_t* src, int16_t* dst, IirState* state,
+                                            int32_t scaleExponent) {
+  RunOneSample<Column, RealOrderN<Column, float>, S16, false>(src, dst, nullptr, state,
+                                                              scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepS16Dual(const int16_t* src, int16_t* dst, float* stateOut, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealOrderN<Column, float>, S16, true>(src, dst, stateOut, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepS16Dual(const int16_t* src, int16_t* dst, float* stateOut,
+                                                IirState* state, int32_t scaleExponent) {
+  RunOneSample<Column, RealOrderN<Column, float>, S16, true>(src, dst, stateOut, state,
+                                                             scaleExponent);
 }
 
 template <int32_t Column>
@@ -23,18 +27,24 @@ void IirSampleKernelSet<Column>::IirStepCF32(const float* src, float* dst, IirSt
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepCS16(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexFloatOrderN<Column>, CS16, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepCS16(const int16_t* src, int16_t* dst, IirState* state,
+                                             int32_t scaleExponent) {
+  RunOneSample<Column, ComplexFloatOrderN<Column>, CS16, false>(src, dst, nullptr, state,
+                                                                scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepCS16Dual(const int16_t* src, int16_t* dst, float* stateOut, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexFloatOrderN<Column>, CS16, true>(src, dst, stateOut, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepCS16Dual(const int16_t* src, int16_t* dst, float* stateOut,
+                                                 IirState* state, int32_t scaleExponent) {
+  RunOneSample<Column, ComplexFloatOrderN<Column>, CS16, true>(src, dst, stateOut, state,
+                                                               scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::BiquadStepS16(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealFloatBiquad<Column>, S16, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::BiquadStepS16(const int16_t* src, int16_t* dst, IirState* state,
+                                               int32_t scaleExponent) {
+  RunOneSample<Column, RealFloatBiquad<Column>, S16, false>(src, dst, nullptr, state,
+                                                            scaleExponent);
 }
 
 template <int32_t Column>
@@ -43,8 +53,10 @@ void IirSampleKernelSet<Column>::BiquadStepCF32(const float* src, float* dst, Ii
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::BiquadStepCS16(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexFloatBiquad<Column>, CS16, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::BiquadStepCS16(const int16_t* src, int16_t* dst, IirState* state,
+                                                int32_t scaleExponent) {
+  RunOneSample<Column, ComplexFloatBiquad<Column>, CS16, false>(src, dst, nullptr, state,
+                                                                scaleExponent);
 }
 
 template <int32_t Column>
@@ -53,23 +65,33 @@ void IirSampleKernelSet<Column>::IirStepF64(const double* src, double* dst, IirS
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepS32ViaF64(const int32_t* src, int32_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealOrderN<Column, double>, S32, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepS32ViaF64(const int32_t* src, int32_t* dst, IirState* state,
+                                                  int32_t scaleExponent) {
+  RunOneSample<Column, RealOrderN<Column, double>, S32, false>(src, dst, nullptr, state,
+                                                               scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepS32ViaF64Dual(const int32_t* src, int32_t* dst, double* stateOut, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealOrderN<Column, double>, S32, true>(src, dst, stateOut, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepS32ViaF64Dual(const int32_t* src, int32_t* dst,
+                                                      double* stateOut, IirState* state,
+                                                      int32_t scaleExponent) {
+  RunOneSample<Column, RealOrderN<Column, double>, S32, true>(src, dst, stateOut, state,
+                                                              scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepS16ViaF64(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealOrderN<Column, double>, S16, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepS16ViaF64(const int16_t* src, int16_t* dst, IirState* state,
+                                                  int32_t scaleExponent) {
+  RunOneSample<Column, RealOrderN<Column, double>, S16, false>(src, dst, nullptr, state,
+                                                               scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepS16ViaF64Dual(const int16_t* src, int16_t* dst, double* stateOut, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealOrderN<Column, double>, S16, true>(src, dst, stateOut, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepS16ViaF64Dual(const int16_t* src, int16_t* dst,
+                                                      double* stateOut, IirState* state,
+                                                      int32_t scaleExponent) {
+  RunOneSample<Column, RealOrderN<Column, double>, S16, true>(src, dst, stateOut, state,
+                                                              scaleExponent);
 }
 
 template <int32_t Column>
@@ -78,7 +100,8 @@ void IirSampleKernelSet<Column>::IirStepF32ViaF64(const float* src, float* dst, 
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepF32ViaF64Dual(const float* src, float* dst, double* stateOut, IirState* state) {
+void IirSampleKernelSet<Column>::IirStepF32ViaF64Dual(const float* src, float* dst,
+                                                      double* stateOut, IirState* state) {
   RunOneSample<Column, RealOrderN<Column, double>, F32, true>(src, dst, stateOut, state, 0);
 }
 
@@ -88,17 +111,22 @@ void IirSampleKernelSet<Column>::BiquadStepF64(const double* src, double* dst, I
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::BiquadStepS16ViaF64(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealDoubleBiquad<Column>, S16, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::BiquadStepS16ViaF64(const int16_t* src, int16_t* dst,
+                                                     IirState* state, int32_t scaleExponent) {
+  RunOneSample<Column, RealDoubleBiquad<Column>, S16, false>(src, dst, nullptr, state,
+                                                             scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::BiquadStepS32ViaF64(const int32_t* src, int32_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, RealDoubleBiquad<Column>, S32, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::BiquadStepS32ViaF64(const int32_t* src, int32_t* dst,
+                                                     IirState* state, int32_t scaleExponent) {
+  RunOneSample<Column, RealDoubleBiquad<Column>, S32, false>(src, dst, nullptr, state,
+                                                             scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::BiquadStepF32ViaF64(const float* src, float* dst, IirState* state) {
+void IirSampleKernelSet<Column>::BiquadStepF32ViaF64(const float* src, float* dst,
+                                                     IirState* state) {
   RunOneSample<Column, RealDoubleBiquad<Column>, F32, false>(src, dst, nullptr, state, 0);
 }
 
@@ -108,23 +136,33 @@ void IirSampleKernelSet<Column>::IirStepCF64(const double* src, double* dst, Iir
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepCS32ViaCF64(const int32_t* src, int32_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexDoubleOrderN<Column>, CS32, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepCS32ViaCF64(const int32_t* src, int32_t* dst,
+                                                    IirState* state, int32_t scaleExponent) {
+  RunOneSample<Column, ComplexDoubleOrderN<Column>, CS32, false>(src, dst, nullptr, state,
+                                                                 scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepCS32ViaCF64Dual(const int32_t* src, int32_t* dst, double* stateOut, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexDoubleOrderN<Column>, CS32, true>(src, dst, stateOut, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepCS32ViaCF64Dual(const int32_t* src, int32_t* dst,
+                                                        double* stateOut, IirState* state,
+                                                        int32_t scaleExponent) {
+  RunOneSample<Column, ComplexDoubleOrderN<Column>, CS32, true>(src, dst, stateOut, state,
+                                                                scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepCS16ViaCF64(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexDoubleOrderN<Column>, CS16, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepCS16ViaCF64(const int16_t* src, int16_t* dst,
+                                                    IirState* state, int32_t scaleExponent) {
+  RunOneSample<Column, ComplexDoubleOrderN<Column>, CS16, false>(src, dst, nullptr, state,
+                                                                 scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepCS16ViaCF64Dual(const int16_t* src, int16_t* dst, double* stateOut, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexDoubleOrderN<Column>, CS16, true>(src, dst, stateOut, state, scaleExponent);
+void IirSampleKernelSet<Column>::IirStepCS16ViaCF64Dual(const int16_t* src, int16_t* dst,
+                                                        double* stateOut, IirState* state,
+                                                        int32_t scaleExponent) {
+  RunOneSample<Column, ComplexDoubleOrderN<Column>, CS16, true>(src, dst, stateOut, state,
+                                                                scaleExponent);
 }
 
 template <int32_t Column>
@@ -133,7 +171,8 @@ void IirSampleKernelSet<Column>::IirStepCF32ViaCF64(const float* src, float* dst
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::IirStepCF32ViaCF64Dual(const float* src, float* dst, double* stateOut, IirState* state) {
+void IirSampleKernelSet<Column>::IirStepCF32ViaCF64Dual(const float* src, float* dst,
+                                                        double* stateOut, IirState* state) {
   RunOneSample<Column, ComplexDoubleOrderN<Column>, CF32, true>(src, dst, stateOut, state, 0);
 }
 
@@ -143,16 +182,21 @@ void IirSampleKernelSet<Column>::BiquadStepCF64(const double* src, double* dst, 
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::BiquadStepCS32ViaCF64(const int32_t* src, int32_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexDoubleBiquad<Column>, CS32, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::BiquadStepCS32ViaCF64(const int32_t* src, int32_t* dst,
+                                                       IirState* state, int32_t scaleExponent) {
+  RunOneSample<Column, ComplexDoubleBiquad<Column>, CS32, false>(src, dst, nullptr, state,
+                                                                 scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::BiquadStepCS16ViaCF64(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent) {
-  RunOneSample<Column, ComplexDoubleBiquad<Column>, CS16, false>(src, dst, nullptr, state, scaleExponent);
+void IirSampleKernelSet<Column>::BiquadStepCS16ViaCF64(const int16_t* src, int16_t* dst,
+                                                       IirState* state, int32_t scaleExponent) {
+  RunOneSample<Column, ComplexDoubleBiquad<Column>, CS16, false>(src, dst, nullptr, state,
+                                                                 scaleExponent);
 }
 
 template <int32_t Column>
-void IirSampleKernelSet<Column>::BiquadStepCF32ViaCF64(const float* src, float* dst, IirState* state) {
+void IirSampleKernelSet<Column>::BiquadStepCF32ViaCF64(const float* src, float* dst,
+                                                       IirState* state) {
   RunOneSample<Column, ComplexDoubleBiquad<Column>, CF32, false>(src, dst, nullptr, state, 0);
 }

@@ -117,8 +117,8 @@ struct ComplexFloatOrderN {
     const __m128 yRe = Broadcast<0>(y), yIm = Broadcast<1>(y);
     for (int32_t k = 1; k <= n; k += 2) {
       const float* r = table + 4 + 8 * int64_t{k - 1};
-      const __m128 bx = _mm_add_ps(_mm_mul_ps(_mm_load_ps(r), xDirect),
-                                   _mm_mul_ps(_mm_load_ps(r + 4), xSwapped));
+      const __m128 bx =
+          _mm_add_ps(_mm_mul_ps(_mm_load_ps(r), xDirect), _mm_mul_ps(_mm_load_ps(r + 4), xSwapped));
       const __m128 v = _mm_add_ps(_mm_add_ps(bx, _mm_mul_ps(_mm_load_ps(r + 8), yRe)),
                                   _mm_mul_ps(_mm_load_ps(r + 12), yIm));
       float* cells = d + 2 * int64_t{k - 1};
@@ -261,8 +261,8 @@ struct RealDoubleBiquad {
       const __m128d vx = _mm_set1_pd(x);
       const __m128d old = _mm_load_pd(cells);
       const __m128d y = _mm_add_pd(_mm_mul_pd(_mm_load_pd(r), vx), _mm_unpacklo_pd(old, old));
-      const __m128d sum = _mm_add_pd(_mm_mul_pd(_mm_load_pd(r + 2), vx),
-                                     _mm_mul_pd(_mm_load_pd(r + 4), y));
+      const __m128d sum =
+          _mm_add_pd(_mm_mul_pd(_mm_load_pd(r + 2), vx), _mm_mul_pd(_mm_load_pd(r + 4), y));
       _mm_store_pd(cells, _mm_add_pd(sum, _mm_unpackhi_pd(old, _mm_setzero_pd())));
       x = _mm_cvtsd_f64(y);
       cells += 2;

@@ -18,7 +18,7 @@ Padded<float> ComplexLookAheadRows(const std::vector<Complex>& a) {
   const int64_t n = int64_t(a.size());
   const auto c = [&](int64_t k) { return k < n ? -a[size_t(k)] : Complex(0.0); };
   Padded<float> rows(16 * (n + 1));
-  const auto put = [&](int64_t block, const Complex (&g)[4]) {
+  const auto put = [&](int64_t block, const Complex(&g)[4]) {
     for (int64_t half = 0; half < 2; ++half) {
       const Complex p = g[2 * half], q = g[2 * half + 1];
       const double first[4] = {p.real(), p.imag(), q.real(), q.imag()};

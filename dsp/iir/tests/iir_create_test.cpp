@@ -1,5 +1,7 @@
 // Making IIR records: layout, normalisation, look-ahead rows, checks and
 // the sizing limits, in every column.
+#include "dsp/iir/iir_create.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "dsp/dsp.h"
-#include "dsp/iir/iir_create.h"
 #include "dsp/iir/iir_state.h"
 #include "dsp/iir/tests/iir_reference.h"
 #include "dsp/iir/tests/iir_test_columns.h"
@@ -76,8 +77,8 @@ TEST_P(IirCreateTest, AreasLieInOrderInsideTheBlock) {
     const uint8_t* begin = reinterpret_cast<const uint8_t*>(state);
     const uint8_t* end = begin + DocumentedBytes(n, ops.blockTables);
     ASSERT_GE(begin, block);
-    std::vector<std::pair<const void*, int64_t>> areas = {
-        {state->coefficients, 4 * (2 * n + 1)}, {state->delayLine, 4 * (n + 1)}};
+    std::vector<std::pair<const void*, int64_t>> areas = {{state->coefficients, 4 * (2 * n + 1)},
+                                                          {state->delayLine, 4 * (n + 1)}};
     if (ops.blockTables) {
       areas.push_back({state->tapsX4, 16 * (n + 1)});
       areas.push_back({state->lookAheadRows, 16 * (n + 3)});
@@ -176,7 +177,8 @@ TEST_P(IirCreateTest, GivenDelayLineAndTheSentinelCell) {
   EXPECT_EQ(state->owned, 0);
 
   std::fill(memory.begin(), memory.end(), 0x7F);
-  ASSERT_EQ(ops.buildState(&state, taps.Packed().data(), n, nullptr, start, IirTagOrderN), StatusOk);
+  ASSERT_EQ(ops.buildState(&state, taps.Packed().data(), n, nullptr, start, IirTagOrderN),
+            StatusOk);
   for (int32_t k = 0; k <= n; ++k) EXPECT_EQ(state->delayLine[k], 0.0f);
   // Not owned: destroy frees nothing.
   memory_probe::Scope probe;
@@ -254,8 +256,8 @@ TEST_P(IirLookAheadTest, RowsWeighThePastOutputsAndNumerators) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockColumns, IirLookAheadTest, testing::ValuesIn(kIirColumns + 1, kIirColumns + 4),
-                         IirColumnName);
+INSTANTIATE_TEST_SUITE_P(BlockColumns, IirLookAheadTest,
+                         testing::ValuesIn(kIirColumns + 1, kIirColumns + 4), IirColumnName);
 
 // ---- Destroy --------------------------------------------------------------
 
@@ -316,7 +318,8 @@ TEST_P(IirCreateTest, OrdersBeyondTheByteLimitAreRefused) {
   IirState* state = nullptr;
   EXPECT_EQ(ops.create(&state, taps, largest, nullptr), ErrNoMemory);
   EXPECT_EQ(memory_probe::Get().allocations, 1);
-  EXPECT_EQ(memory_probe::Get().lastRequest, uint64_t(DocumentedBytes(largest, ops.blockTables)) + 40);
+  EXPECT_EQ(memory_probe::Get().lastRequest,
+            uint64_t(DocumentedBytes(largest, ops.blockTables)) + 40);
 }
 
 // II02 records hold five coefficients, two cells and two step rows per

@@ -1,6 +1,8 @@
 // The float kernels of columns 1 to 3 on their own: numerators against
 // double sums, recursions against sample-by-sample double recursions, the
 // exact ranges they write, and the one-sample steps.
+#include "dsp/iir/iir_float_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "dsp/iir/iir_float_kernels.h"
 #include "dsp/iir/tests/iir_kernel_test_support.h"
 #include "dsp/iir/tests/iir_reference.h"
 
@@ -34,12 +35,12 @@ TYPED_TEST(IirFloatKernelTest, NumeratorSumsTheWindowsAtEveryOffset) {
         const std::vector<float> x = RandomSignal(count + n, uint32_t(count));
         Padded<float> src(count + n, offset), w(count);
         for (int64_t i = 0; i < count + n; ++i) src.Set(i, x[size_t(i)]);
-        TestFixture::Kernels::IirBlockNumerator(src.Data(), w.Data(), int32_t(count),
-                                                groups.Data(), n);
+        TestFixture::Kernels::IirBlockNumerator(src.Data(), w.Data(), int32_t(count), groups.Data(),
+                                                n);
         const std::vector<double> expected = NumeratorReference(taps.b, x, count);
         for (int64_t i = 0; i < count; ++i) {
-          ASSERT_NEAR(w.Get(i), expected[size_t(i)], 1e-6) << "order " << n << " count " << count
-                                                           << " offset " << offset << " i " << i;
+          ASSERT_NEAR(w.Get(i), expected[size_t(i)], 1e-6)
+              << "order " << n << " count " << count << " offset " << offset << " i " << i;
         }
         EXPECT_TRUE(w.GuardsIntact()) << "order " << n << " count " << count;
       }
@@ -58,7 +59,8 @@ TYPED_TEST(IirFloatKernelTest, RecursionMatchesASampleBySampleRecursion) {
       Padded<float> wArray(count), y(n + count, 4 * (count % 4) + 1);
       for (int32_t i = 0; i < count; ++i) wArray.Set(i, w[size_t(i)]);
       for (int32_t i = 0; i < n; ++i) y.Set(i, history[size_t(i)]);
-      TestFixture::Kernels::IirBlockRecursion(wArray.Data(), y.Data(), count, record->lookAheadRows, n);
+      TestFixture::Kernels::IirBlockRecursion(wArray.Data(), y.Data(), count, record->lookAheadRows,
+                                              n);
       const std::vector<double> expected = RecursionReference(taps.a, w, ToDouble(history));
       for (int32_t i = 0; i < n; ++i) ASSERT_EQ(y.Get(i), history[size_t(i)]);
       for (int32_t i = n; i < n + count; ++i) {
@@ -91,7 +93,8 @@ TYPED_TEST(IirFloatKernelTest, BiquadNumeratorAndRecursion) {
       y.Set(0, 0.5f);
       y.Set(1, -0.25f);
       TestFixture::Kernels::BiquadBlockRecursion(w.Data(), y.Data(), count, record->lookAheadRows);
-      const std::vector<double> expected = RecursionReference(taps.a, wValues, std::vector<double>{0.5, -0.25});
+      const std::vector<double> expected =
+          RecursionReference(taps.a, wValues, std::vector<double>{0.5, -0.25});
       for (int32_t i = 0; i < count + 2; ++i) {
         ASSERT_NEAR(y.Get(i), expected[size_t(i)], 2e-6 * (1 + std::fabs(expected[size_t(i)])))
             << count << " " << i;
@@ -112,12 +115,14 @@ TYPED_TEST(IirFloatKernelTest, StepIsTheTransposedDirectFormStep) {
     std::vector<float> d(size_t(n + 1), 0.0f);
     for (float x : RandomSignal(50, uint32_t(n))) {
       const float y = b[0] * x + d[0];
-      for (int32_t k = 0; k < n; ++k) d[size_t(k)] = (b[k + 1] * x - a[k + 1] * y) + d[size_t(k + 1)];
+      for (int32_t k = 0; k < n; ++k)
+        d[size_t(k)] = (b[k + 1] * x - a[k + 1] * y) + d[size_t(k + 1)];
       float out = 0.0f;
       TestFixture::Kernels::IirStep(&x, &out, record.Get());
       ASSERT_EQ(std::memcmp(&out, &y, 4), 0) << "order " << n;
     }
-    for (int32_t k = 0; k <= n; ++k) EXPECT_EQ(std::memcmp(&record->delayLine[k], &d[size_t(k)], 4), 0);
+    for (int32_t k = 0; k <= n; ++k)
+      EXPECT_EQ(std::memcmp(&record->delayLine[k], &d[size_t(k)], 4), 0);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 
-
 namespace {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();

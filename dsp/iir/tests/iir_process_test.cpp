@@ -45,8 +45,9 @@ std::vector<float> ProcessInCalls(const IirColumnOps& ops, IirState* state,
   return y;
 }
 
-std::vector<float> Filtered(const IirColumnOps& ops, const IirTaps& taps, const std::vector<float>& x,
-                            const std::vector<int32_t>& calls, bool inPlace = false) {
+std::vector<float> Filtered(const IirColumnOps& ops, const IirTaps& taps,
+                            const std::vector<float>& x, const std::vector<int32_t>& calls,
+                            bool inPlace = false) {
   IirState* state = nullptr;
   EXPECT_EQ(ops.create(&state, taps.Packed().data(), taps.Order(), nullptr), StatusOk);
   std::vector<float> y = ProcessInCalls(ops, state, x, calls, inPlace);
@@ -54,7 +55,8 @@ std::vector<float> Filtered(const IirColumnOps& ops, const IirTaps& taps, const 
   return y;
 }
 
-std::vector<float> CascadeFiltered(const IirColumnOps& ops, const std::vector<BiquadSection>& sections,
+std::vector<float> CascadeFiltered(const IirColumnOps& ops,
+                                   const std::vector<BiquadSection>& sections,
                                    const std::vector<float>& x, const std::vector<int32_t>& calls,
                                    bool inPlace = false) {
   IirState* state = nullptr;
@@ -121,12 +123,14 @@ TEST_P(IirProcessTest, ImpulseOfAOnePoleFilterHalvesExactly) {
   std::vector<float> impulse(3000, 0.0f);
   impulse[0] = 1.0f;
   std::vector<float> expected(impulse.size());
-  for (size_t k = 0; k < expected.size(); ++k) expected[k] = k < 150 ? std::ldexp(1.0f, -int(k)) : 0.0f;
+  for (size_t k = 0; k < expected.size(); ++k)
+    expected[k] = k < 150 ? std::ldexp(1.0f, -int(k)) : 0.0f;
   const IirTaps onePole{{1.0f, 0.0f}, {1.0f, -0.5f}};
   const std::vector<BiquadSection> section = {{1.0f, 0.0f, 0.0f, -0.5f, 0.0f}};
   // Calls of 1 and 4 samples go sample by sample in columns 1 to 3, calls
   // of 5 and more through the block kernels.
-  for (const std::vector<int32_t>& calls : std::vector<std::vector<int32_t>>{{3000}, {1}, {4}, {5}, {9, 1024, 3}}) {
+  for (const std::vector<int32_t>& calls :
+       std::vector<std::vector<int32_t>>{{3000}, {1}, {4}, {5}, {9, 1024, 3}}) {
     for (bool inPlace : {false, true}) {
       EXPECT_TRUE(BitEqual(Filtered(ops, onePole, impulse, calls, inPlace), expected))
           << "II01, first call " << calls[0] << (inPlace ? " in place" : "");
@@ -165,9 +169,11 @@ TEST_P(IirProcessTest, CascadesAgainstADoublePrecisionReference) {
     // Poles up to radius 0.9 amplify rounding more than the order-N filters.
     // Whole chunks (block path), calls of 4 sections' length (sample path in
     // columns 1 to 3) and a mix.
-    for (const std::vector<int32_t>& calls : std::vector<std::vector<int32_t>>{{2500}, {4 * count}, {3, 1030, 4 * count + 1, 17}}) {
+    for (const std::vector<int32_t>& calls :
+         std::vector<std::vector<int32_t>>{{2500}, {4 * count}, {3, 1030, 4 * count + 1, 17}}) {
       const std::vector<float> y = CascadeFiltered(ops, sections, x, calls);
-      EXPECT_LT(RelativeError(y, reference), 5e-6 * count) << count << " sections, call " << calls[0];
+      EXPECT_LT(RelativeError(y, reference), 5e-6 * count)
+          << count << " sections, call " << calls[0];
       EXPECT_TRUE(BitEqual(CascadeFiltered(ops, sections, x, calls, true), y))
           << count << " sections in place, call " << calls[0];
     }
@@ -181,7 +187,8 @@ TEST_P(IirProcessTest, OrderZeroIsAGain) {
   ASSERT_EQ(ops.stateSize(0, &bytes, IirTagOrderN), StatusOk);
   std::vector<uint8_t> memory(static_cast<size_t>(bytes));
   const std::vector<float> x = RandomSignal(1500, 3);
-  for (const auto& [b0, a0] : std::vector<std::pair<float, float>>{{1.5f, 0.5f}, {2.0f, 2.0f}, {0.0f, 1.0f}}) {
+  for (const auto& [b0, a0] :
+       std::vector<std::pair<float, float>>{{1.5f, 0.5f}, {2.0f, 2.0f}, {0.0f, 1.0f}}) {
     const float taps[2] = {b0, a0};
     IirState* state = nullptr;
     ASSERT_EQ(ops.buildState(&state, taps, 0, nullptr, memory.data(), IirTagOrderN), StatusOk);
@@ -234,7 +241,8 @@ std::vector<float> OneSampleSteps(const IirState& record, const std::vector<floa
   std::vector<float> d(size_t(n + 1), 0.0f), y;
   for (float v : x) {
     const float out = b[0] * v + d[0];
-    for (int32_t k = 0; k < n; ++k) d[size_t(k)] = (b[k + 1] * v - a[k + 1] * out) + d[size_t(k + 1)];
+    for (int32_t k = 0; k < n; ++k)
+      d[size_t(k)] = (b[k + 1] * v - a[k + 1] * out) + d[size_t(k + 1)];
     y.push_back(out);
   }
   return y;
@@ -250,7 +258,8 @@ TEST_P(IirProcessTest, SampleBySampleIsTheOneSampleStepBitForBit) {
     ASSERT_EQ(ops.create(&state, taps.Packed().data(), n, nullptr), StatusOk);
     const std::vector<float> expected = OneSampleSteps(*state, x);
     // Order 256: chunks of 1024 are not longer than 4N.
-    const std::vector<int32_t> calls = n == 256 ? std::vector<int32_t>{2500} : std::vector<int32_t>{n == 1 ? 4 : 12};
+    const std::vector<int32_t> calls =
+        n == 256 ? std::vector<int32_t>{2500} : std::vector<int32_t>{n == 1 ? 4 : 12};
     EXPECT_TRUE(BitEqual(ProcessInCalls(ops, state, x, calls), expected)) << "order " << n;
     IirDestroy(state);
   }
@@ -268,7 +277,8 @@ TEST_P(IirProcessTest, OneSampleLeavesColumnZerosDelayLine) {
   ASSERT_EQ(ops.process(&x, &y, 1, mine), StatusOk);
   ASSERT_EQ(kIirColumns[0].process(&x, &yBaseline, 1, baseline), StatusOk);
   EXPECT_EQ(Bits(y), Bits(yBaseline));
-  for (int32_t k = 0; k <= 3; ++k) EXPECT_EQ(Bits(mine->delayLine[k]), Bits(baseline->delayLine[k])) << k;
+  for (int32_t k = 0; k <= 3; ++k)
+    EXPECT_EQ(Bits(mine->delayLine[k]), Bits(baseline->delayLine[k])) << k;
   IirDestroy(mine);
   IirDestroy(baseline);
 }
@@ -283,14 +293,16 @@ TEST(IirProcessColumns, AgreeWithEachOther) {
     const std::vector<float> column1 = Filtered(kIirColumns[1], taps, x, {3000});
     EXPECT_LT(RelativeError(column1, baseline), OrderTolerance(n)) << "order " << n;
     for (int32_t c = 2; c < 4; ++c) {
-      EXPECT_TRUE(BitEqual(Filtered(kIirColumns[c], taps, x, {3000}), column1)) << "order " << n << " column " << c;
+      EXPECT_TRUE(BitEqual(Filtered(kIirColumns[c], taps, x, {3000}), column1))
+          << "order " << n << " column " << c;
     }
   }
   const std::vector<BiquadSection> sections = StableRandomSections(4, 9);
   const std::vector<float> baseline = CascadeFiltered(kIirColumns[0], sections, x, {3000});
   const std::vector<float> column1 = CascadeFiltered(kIirColumns[1], sections, x, {3000});
   EXPECT_LT(RelativeError(column1, baseline), 4e-6);
-  for (int32_t c = 2; c < 4; ++c) EXPECT_TRUE(BitEqual(CascadeFiltered(kIirColumns[c], sections, x, {3000}), column1));
+  for (int32_t c = 2; c < 4; ++c)
+    EXPECT_TRUE(BitEqual(CascadeFiltered(kIirColumns[c], sections, x, {3000}), column1));
 }
 
 // Which chunks take the block path shows in the work buffer: the block path
@@ -298,14 +310,16 @@ TEST(IirProcessColumns, AgreeWithEachOther) {
 TEST(IirProcessChunks, BlockPathOnlyForChunksLongerThanFourTimesTheOrder) {
   const std::vector<float> x = RandomSignal(2500, 41);
   for (const IirColumnOps* ops = kIirColumns + 1; ops != kIirColumns + 4; ++ops) {
-    for (const auto& [n, blockPath] : std::vector<std::pair<int32_t, bool>>{{255, true}, {256, false}}) {
+    for (const auto& [n, blockPath] :
+         std::vector<std::pair<int32_t, bool>>{{255, true}, {256, false}}) {
       const IirTaps taps = StableRandomTaps(n, uint32_t(n));
       IirState* state = nullptr;
       ASSERT_EQ(ops->create(&state, taps.Packed().data(), n, nullptr), StatusOk);
       std::memset(state->workBuffer, 0xFF, IirWorkBufferBytes);
       ProcessInCalls(*ops, state, x, {2500});
       int32_t written = 0;
-      for (int32_t i = 0; i < IirChunkSamples; ++i) written += std::isnan(state->workBuffer[i]) ? 0 : 1;
+      for (int32_t i = 0; i < IirChunkSamples; ++i)
+        written += std::isnan(state->workBuffer[i]) ? 0 : 1;
       // A chunk of 1024 has 1024 - 255 numerators.
       EXPECT_EQ(written, blockPath ? 1024 - 255 : 0) << "column " << ops->column << " order " << n;
       IirDestroy(state);
@@ -335,7 +349,8 @@ TEST_P(IirProcessTest, AnyAlignmentGivesTheSameSamples) {
         ASSERT_EQ(ops.process(src.Floats(), dst.Floats(), 700, state), StatusOk);
         std::vector<float> y(700);
         std::memcpy(y.data(), dst.Bytes(), 4 * 700);
-        EXPECT_TRUE(BitEqual(y, cascade ? expectedCascade : expected)) << srcOffset << "," << dstOffset;
+        EXPECT_TRUE(BitEqual(y, cascade ? expectedCascade : expected))
+            << srcOffset << "," << dstOffset;
         ASSERT_EQ(ops.processInPlace(src.Floats(), 700, state), StatusOk);
         EXPECT_TRUE(src.GuardsIntact() && dst.GuardsIntact());
         IirDestroy(state);

@@ -86,8 +86,8 @@ std::vector<BiquadSection> StableRandomSections(int32_t count, uint32_t seed) {
   for (int32_t k = 0; k < count; ++k) {
     const double r = radius(rng), theta = angle(rng);
     sections.push_back({static_cast<float>(tap(rng)), static_cast<float>(tap(rng)),
-                        static_cast<float>(tap(rng)), static_cast<float>(-2.0 * r * std::cos(theta)),
-                        static_cast<float>(r * r)});
+                        static_cast<float>(tap(rng)),
+                        static_cast<float>(-2.0 * r * std::cos(theta)), static_cast<float>(r * r)});
   }
   return sections;
 }

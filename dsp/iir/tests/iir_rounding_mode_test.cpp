@@ -52,8 +52,9 @@ TYPED_TEST(IirRoundingModeTest, IntegerOutputsRoundInTheCurrentMode) {
     double y;
     int64_t expected;
   };
-  const Case cases[] = {{FE_TONEAREST, 2.5, 2},  {FE_UPWARD, 2.5, 3},    {FE_DOWNWARD, 2.5, 2},
-                        {FE_UPWARD, -2.5, -2},   {FE_DOWNWARD, -2.5, -3}, {FE_TOWARDZERO, -2.7, -2},
+  const Case cases[] = {{FE_TONEAREST, 2.5, 2},      {FE_UPWARD, 2.5, 3},
+                        {FE_DOWNWARD, 2.5, 2},       {FE_UPWARD, -2.5, -2},
+                        {FE_DOWNWARD, -2.5, -3},     {FE_TOWARDZERO, -2.7, -2},
                         {FE_UPWARD, 32766.2, 32767}, {FE_DOWNWARD, -32767.5, -32768}};
   for (const Case& c : cases) {
     ASSERT_EQ(std::fesetround(c.mode), 0);
@@ -68,9 +69,8 @@ TYPED_TEST(IirRoundingModeTest, IntegerOutputsRoundInTheCurrentMode) {
 
 TYPED_TEST(IirRoundingModeTest, FloatOutputsOfDoubleStateRoundInTheCurrentMode) {
   const double y = 1.0 + std::ldexp(1.0, -30);
-  const std::pair<int, float> cases[] = {{FE_TONEAREST, 1.0f},
-                                         {FE_DOWNWARD, 1.0f},
-                                         {FE_UPWARD, std::nextafter(1.0f, 2.0f)}};
+  const std::pair<int, float> cases[] = {
+      {FE_TONEAREST, 1.0f}, {FE_DOWNWARD, 1.0f}, {FE_UPWARD, std::nextafter(1.0f, 2.0f)}};
   for (const auto& [mode, expected] : cases) {
     ASSERT_EQ(std::fesetround(mode), 0);
     KernelState state = KernelState::OrderN({y}, {}, Precision::Double);

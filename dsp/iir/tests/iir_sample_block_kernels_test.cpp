@@ -1,6 +1,8 @@
 // The block kernels for S16, CF32 and CS16 samples of columns 1 to 3:
 // numerators and recursions against double and complex-double references,
 // the ranges of y and out they write, and the integer conversion.
+#include "dsp/iir/iir_sample_block_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <random>
 #include <vector>
 
-#include "dsp/iir/iir_sample_block_kernels.h"
 #include "dsp/iir/iir_sample_kernels.h"
 #include "dsp/iir/tests/iir_complex_tables.h"
 #include "dsp/iir/tests/iir_kernel_test_support.h"
@@ -75,15 +76,18 @@ TYPED_TEST(IirSampleBlockKernelTest, S16NumeratorsSumTheWindows) {
         for (int64_t i = 0; i < count + n; ++i) src.Set(i, x[size_t(i)]);
         Padded<float> w(count);
         TestFixture::Kernels::IirBlockNumeratorS16(src.Data(), w.Data(), count, groups.Data(), n);
-        const std::vector<double> expected = NumeratorReference(ToDouble(taps.b), ToDoubles(x), count);
+        const std::vector<double> expected =
+            NumeratorReference(ToDouble(taps.b), ToDoubles(x), count);
         for (int64_t i = 0; i < count; ++i) {
           ASSERT_NEAR(w.Get(i), expected[size_t(i)], 0.01) << n << " " << count << " " << i;
         }
         EXPECT_TRUE(w.GuardsIntact());
         if (n != 2) continue;
         Padded<float> wBiquad(count);
-        TestFixture::Kernels::BiquadBlockNumeratorS16(src.Data(), wBiquad.Data(), count, groups.Data());
-        for (int64_t i = 0; i < count; ++i) ASSERT_EQ(wBiquad.Get(i), w.Get(i)) << count << " " << i;
+        TestFixture::Kernels::BiquadBlockNumeratorS16(src.Data(), wBiquad.Data(), count,
+                                                      groups.Data());
+        for (int64_t i = 0; i < count; ++i)
+          ASSERT_EQ(wBiquad.Get(i), w.Get(i)) << count << " " << i;
         EXPECT_TRUE(wBiquad.GuardsIntact());
       }
     }
@@ -104,8 +108,8 @@ TYPED_TEST(IirSampleBlockKernelTest, S16RecursionWritesEveryOutput) {
         Padded<int16_t> out(n + count, 2);
         for (int64_t i = 0; i < count; ++i) wArray.Set(i, w[size_t(i)]);
         for (int32_t i = 0; i < n; ++i) y.Set(i, history[size_t(i)]);
-        TestFixture::Kernels::IirBlockRecursionS16(wArray.Data(), y.Data(), count, record->lookAheadRows,
-                                                   n, out.Data(), scaleExponent);
+        TestFixture::Kernels::IirBlockRecursionS16(
+            wArray.Data(), y.Data(), count, record->lookAheadRows, n, out.Data(), scaleExponent);
         const std::vector<double> expected = RecursionReference(taps.a, w, ToDouble(history));
         for (int32_t i = 0; i < n; ++i) {
           EXPECT_EQ(y.Get(i), history[size_t(i)]);
@@ -113,7 +117,8 @@ TYPED_TEST(IirSampleBlockKernelTest, S16RecursionWritesEveryOutput) {
         }
         for (int64_t i = n; i < n + count; ++i) {
           ASSERT_NEAR(y.Get(i), expected[size_t(i)], 1e-3) << n << " " << count << " " << i;
-          ASSERT_EQ(out.Get(i), ExpectedS16(y.Get(i), scaleExponent)) << n << " " << count << " " << i;
+          ASSERT_EQ(out.Get(i), ExpectedS16(y.Get(i), scaleExponent))
+              << n << " " << count << " " << i;
         }
         EXPECT_TRUE(y.GuardsIntact() && out.GuardsIntact()) << n << " " << count;
       }
@@ -134,9 +139,10 @@ TYPED_TEST(IirSampleBlockKernelTest, BiquadS16RecursionWritesTheHistoryOnly) {
     for (int64_t i = 0; i < count; ++i) wArray.Set(i, w[size_t(i)]);
     y.Set(0, 100.0f);
     y.Set(1, -50.0f);
-    TestFixture::Kernels::BiquadBlockRecursionS16(wArray.Data(), y.Data(), count, record->lookAheadRows,
-                                                  out.Data(), 1);
-    const std::vector<double> expected = RecursionReference(taps.a, w, std::vector<double>{100.0, -50.0});
+    TestFixture::Kernels::BiquadBlockRecursionS16(wArray.Data(), y.Data(), count,
+                                                  record->lookAheadRows, out.Data(), 1);
+    const std::vector<double> expected =
+        RecursionReference(taps.a, w, std::vector<double>{100.0, -50.0});
     const int64_t firstWritten = count < 4 ? 2 : 2 + 4 * (count / 4 - 1);
     EXPECT_EQ(y.Get(0), 100.0f);
     EXPECT_EQ(y.Get(1), -50.0f);
@@ -161,7 +167,7 @@ TYPED_TEST(IirSampleBlockKernelTest, S16OutputsSaturate) {
   // Four-output steps cover the first eight, single outputs the rest; the
   // NaN and the infinity come last since 0 times them is NaN.
   const std::vector<std::pair<double, double>> cases = {
-      {40000, 32767}, {-40000, -32768}, {3e9, 32767}, {-3e9, -32768}, {2.5, 2},     {3.5, 4},
+      {40000, 32767}, {-40000, -32768}, {3e9, 32767},    {-3e9, -32768}, {2.5, 2},     {3.5, 4},
       {-2.5, -2},     {1e20, 32767},    {-1e20, -32768}, {-inf, -32768}, {NAN, -32768}};
   const int64_t count = int64_t(cases.size());
   Padded<float> w(count), y(count + 1);
@@ -199,10 +205,14 @@ TYPED_TEST(IirSampleBlockKernelTest, ComplexNumeratorsAgainstComplexSums) {
       const std::vector<Complex> expectedF = NumeratorReference(f.b, xf, count);
       const std::vector<Complex> expectedI = NumeratorReference(f.b, xi, count);
       for (int64_t i = 0; i < count; ++i) {
-        ASSERT_NEAR(wF.Get(2 * i), expectedF[size_t(i)].real(), 1e-6) << n << " " << count << " " << i;
-        ASSERT_NEAR(wF.Get(2 * i + 1), expectedF[size_t(i)].imag(), 1e-6) << n << " " << count << " " << i;
-        ASSERT_NEAR(wI.Get(2 * i), expectedI[size_t(i)].real(), 0.02) << n << " " << count << " " << i;
-        ASSERT_NEAR(wI.Get(2 * i + 1), expectedI[size_t(i)].imag(), 0.02) << n << " " << count << " " << i;
+        ASSERT_NEAR(wF.Get(2 * i), expectedF[size_t(i)].real(), 1e-6)
+            << n << " " << count << " " << i;
+        ASSERT_NEAR(wF.Get(2 * i + 1), expectedF[size_t(i)].imag(), 1e-6)
+            << n << " " << count << " " << i;
+        ASSERT_NEAR(wI.Get(2 * i), expectedI[size_t(i)].real(), 0.02)
+            << n << " " << count << " " << i;
+        ASSERT_NEAR(wI.Get(2 * i + 1), expectedI[size_t(i)].imag(), 0.02)
+            << n << " " << count << " " << i;
       }
       EXPECT_TRUE(wF.GuardsIntact() && wI.GuardsIntact());
     }
@@ -221,8 +231,10 @@ TYPED_TEST(IirSampleBlockKernelTest, ComplexRecursionsAgainstAComplexRecursion) 
     for (int64_t count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 31}) {
       const std::vector<float> parts = RandomSignal(2 * (count + n), uint32_t(count + 3));
       std::vector<Complex> w, history;
-      for (int64_t i = 0; i < n; ++i) history.emplace_back(parts[size_t(2 * i)] * 100, parts[size_t(2 * i + 1)] * 100);
-      for (int64_t i = n; i < count + n; ++i) w.emplace_back(parts[size_t(2 * i)] * 1000, parts[size_t(2 * i + 1)] * 1000);
+      for (int64_t i = 0; i < n; ++i)
+        history.emplace_back(parts[size_t(2 * i)] * 100, parts[size_t(2 * i + 1)] * 100);
+      for (int64_t i = n; i < count + n; ++i)
+        w.emplace_back(parts[size_t(2 * i)] * 1000, parts[size_t(2 * i + 1)] * 1000);
       const std::vector<Complex> expected = RecursionReference(a, w, history);
       Padded<float> wArray(2 * count), yF(2 * (n + count), 4), yI(2 * (n + count), 12);
       Padded<int16_t> out(2 * (n + count), 2);
@@ -246,7 +258,8 @@ TYPED_TEST(IirSampleBlockKernelTest, ComplexRecursionsAgainstAComplexRecursion) 
         ASSERT_NEAR(yF.Get(2 * i), re, 1e-3) << n << " " << count << " " << i;
         ASSERT_NEAR(yF.Get(2 * i + 1), im, 1e-3) << n << " " << count << " " << i;
         if (i >= n && i < firstWritten) {
-          EXPECT_TRUE(yI.Untouched(2 * i) && yI.Untouched(2 * i + 1)) << n << " " << count << " " << i;
+          EXPECT_TRUE(yI.Untouched(2 * i) && yI.Untouched(2 * i + 1))
+              << n << " " << count << " " << i;
         } else {
           ASSERT_NEAR(yI.Get(2 * i), re, 1e-3) << n << " " << count << " " << i;
           ASSERT_NEAR(yI.Get(2 * i + 1), im, 1e-3) << n << " " << count << " " << i;
@@ -255,10 +268,12 @@ TYPED_TEST(IirSampleBlockKernelTest, ComplexRecursionsAgainstAComplexRecursion) 
           EXPECT_TRUE(out.Untouched(2 * i) && out.Untouched(2 * i + 1));
         } else {
           ASSERT_NEAR(out.Get(2 * i), ExpectedS16(re, -1), 1.0) << n << " " << count << " " << i;
-          ASSERT_NEAR(out.Get(2 * i + 1), ExpectedS16(im, -1), 1.0) << n << " " << count << " " << i;
+          ASSERT_NEAR(out.Get(2 * i + 1), ExpectedS16(im, -1), 1.0)
+              << n << " " << count << " " << i;
         }
       }
-      EXPECT_TRUE(yF.GuardsIntact() && yI.GuardsIntact() && out.GuardsIntact()) << n << " " << count;
+      EXPECT_TRUE(yF.GuardsIntact() && yI.GuardsIntact() && out.GuardsIntact())
+          << n << " " << count;
     }
   }
 }
@@ -272,17 +287,19 @@ TYPED_TEST(IirSampleBlockKernelTest, S16StreamWithTheRecordsTables) {
   const IirTaps taps = StableRandomTaps(n, 80);
   ColumnRecord record(this->kColumn, taps);
   const std::vector<int16_t> x = RandomS16(600, 81);
-  const std::vector<double> reference = FilterReference(ToDouble(taps.b), ToDouble(taps.a), ToDoubles(x));
+  const std::vector<double> reference =
+      FilterReference(ToDouble(taps.b), ToDouble(taps.a), ToDoubles(x));
   std::vector<float> y(x.size());
   std::vector<int16_t> out(x.size());
   const float* b = record->coefficients;
   const float* feedback = b + n;
   for (int64_t start = 0; start < int64_t(x.size()); start += 200) {
     const int16_t* chunk = x.data() + start;
-    TestFixture::Kernels::IirBlockNumeratorS16(chunk, record->workBuffer, 200 - n, record->tapsX4, n);
+    TestFixture::Kernels::IirBlockNumeratorS16(chunk, record->workBuffer, 200 - n, record->tapsX4,
+                                               n);
     for (int32_t i = 0; i < n; ++i) {
-      IirSampleKernelSet<TestFixture::kColumn>::IirStepS16Dual(chunk + i, &out[size_t(start + i)],
-                                                               &y[size_t(start + i)], record.Get(), 0);
+      IirSampleKernelSet<TestFixture::kColumn>::IirStepS16Dual(
+          chunk + i, &out[size_t(start + i)], &y[size_t(start + i)], record.Get(), 0);
     }
     for (int32_t i = 0; i < n; ++i) {
       float cell = 0.0f;
@@ -292,7 +309,8 @@ TYPED_TEST(IirSampleBlockKernelTest, S16StreamWithTheRecordsTables) {
     TestFixture::Kernels::IirBlockRecursionS16(record->workBuffer, y.data() + start, 200 - n,
                                                record->lookAheadRows, n, out.data() + start, 0);
     for (int32_t i = 0; i < n; ++i) {
-      for (int32_t j = 0; j < n - i; ++j) record->delayLine[i] -= feedback[n - j] * y[size_t(start + 200 - n + i + j)];
+      for (int32_t j = 0; j < n - i; ++j)
+        record->delayLine[i] -= feedback[n - j] * y[size_t(start + 200 - n + i + j)];
     }
   }
   for (size_t i = 0; i < x.size(); ++i) {

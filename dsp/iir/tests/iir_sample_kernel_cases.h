@@ -39,7 +39,8 @@ struct Shape<void (*)(const P*, P*, IirState*)> {
   static constexpr bool kDual = false;
 };
 template <typename P>
-struct Shape<void (*)(const P*, P*, IirState*, int32_t)> : Shape<void (*)(const P*, P*, IirState*)> {};
+struct Shape<void (*)(const P*, P*, IirState*, int32_t)>
+    : Shape<void (*)(const P*, P*, IirState*)> {};
 template <typename P, typename S>
 struct Shape<void (*)(const P*, P*, S*, IirState*)> {
   using Part = P;
@@ -47,7 +48,8 @@ struct Shape<void (*)(const P*, P*, S*, IirState*)> {
   static constexpr bool kDual = true;
 };
 template <typename P, typename S>
-struct Shape<void (*)(const P*, P*, S*, IirState*, int32_t)> : Shape<void (*)(const P*, P*, S*, IirState*)> {};
+struct Shape<void (*)(const P*, P*, S*, IirState*, int32_t)>
+    : Shape<void (*)(const P*, P*, S*, IirState*)> {};
 
 template <auto Kernel, int32_t Parts>
 void Run(const double* in, double* out, double* stateOut, IirState* state, int32_t scaleExponent) {
@@ -83,7 +85,8 @@ SampleKernelCase Case(const char* name, Structure structure, Precision state) {
           std::is_same_v<P, int32_t>,
           std::is_same_v<P, float>,
           Shape<decltype(Kernel)>::kDual,
-          Run<Kernel, Complex ? 2 : 1>};
+          Run < Kernel,
+          Complex ? 2 : 1 > };
 }
 
 }  // namespace sample_kernel_cases

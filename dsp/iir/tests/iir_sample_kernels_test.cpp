@@ -49,7 +49,8 @@ struct Filter {
 // state hold the reference's values.
 ComplexD RandomComplex(std::mt19937& rng, double magnitude) {
   std::uniform_real_distribution<double> phase(0.0, 6.283185307179586);
-  const std::complex<float> z = std::polar(static_cast<float>(magnitude), static_cast<float>(phase(rng)));
+  const std::complex<float> z =
+      std::polar(static_cast<float>(magnitude), static_cast<float>(phase(rng)));
   return {z.real(), z.imag()};
 }
 
@@ -65,7 +66,8 @@ std::vector<double> ToParts(const std::vector<ComplexD>& z) {
   return parts;
 }
 
-Filter MakeFilter(const SampleKernelCase& k, int32_t size, const std::vector<double>& x, uint32_t seed) {
+Filter MakeFilter(const SampleKernelCase& k, int32_t size, const std::vector<double>& x,
+                  uint32_t seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> unit(0.1, 1.0);
   if (!k.complex && k.structure == Structure::OrderN) {
@@ -84,7 +86,8 @@ Filter MakeFilter(const SampleKernelCase& k, int32_t size, const std::vector<dou
   }
   if (k.structure == Structure::OrderN) {
     ComplexTaps taps;
-    for (int32_t i = 0; i <= size; ++i) taps.b.push_back(RandomComplex(rng, unit(rng) / (size + 1)));
+    for (int32_t i = 0; i <= size; ++i)
+      taps.b.push_back(RandomComplex(rng, unit(rng) / (size + 1)));
     for (int32_t i = 0; i < size; ++i) taps.a.push_back(RandomComplex(rng, 0.9 * unit(rng) / size));
     std::vector<ComplexD> a = {1.0};
     a.insert(a.end(), taps.a.begin(), taps.a.end());
@@ -128,7 +131,8 @@ TYPED_TEST(IirSampleKernelTest, EveryKernelFollowsItsReference) {
       const int32_t scaleExponent = k.integer ? (size % 3) - 1 : 0;
       const double amplitude = !k.integer ? 1.0 : k.wide ? 200000.0 : 2000.0;
       std::vector<double> x;
-      for (float v : RandomSignal(64 * parts, uint32_t(size))) x.push_back(k.integer ? std::round(amplitude * v) : v);
+      for (float v : RandomSignal(64 * parts, uint32_t(size)))
+        x.push_back(k.integer ? std::round(amplitude * v) : v);
       Filter filter = MakeFilter(k, size, x, uint32_t(17 * size + parts));
       const double peak = std::max(1.0, MaxAbs(filter.response));
       for (size_t i = 0; i < x.size(); i += size_t(parts)) {
@@ -140,7 +144,8 @@ TYPED_TEST(IirSampleKernelTest, EveryKernelFollowsItsReference) {
             ASSERT_NEAR(out[p], ExpectedInteger(k, y, scaleExponent), 1.0)
                 << k.name << " size " << size << " sample " << i;
           } else {
-            ASSERT_NEAR(out[p], y, Tolerance(k, peak)) << k.name << " size " << size << " sample " << i;
+            ASSERT_NEAR(out[p], y, Tolerance(k, peak))
+                << k.name << " size " << size << " sample " << i;
           }
           if (k.dual) {
             const double tolerance = (k.state == Precision::Float ? 1e-6 : 1e-13) * peak;
@@ -157,8 +162,9 @@ TYPED_TEST(IirSampleKernelTest, EveryKernelFollowsItsReference) {
 TYPED_TEST(IirSampleKernelTest, OrderZeroIsAGainAndKeepsTheDelayLine) {
   for (const SampleKernelCase& k : this->cases) {
     if (k.structure != Structure::OrderN) continue;
-    KernelState state = k.complex ? KernelState::OrderN(ComplexTaps{{ComplexD(1.5, -0.5)}, {}}, k.state)
-                                  : KernelState::OrderN({1.5}, {}, k.state);
+    KernelState state = k.complex
+                            ? KernelState::OrderN(ComplexTaps{{ComplexD(1.5, -0.5)}, {}}, k.state)
+                            : KernelState::OrderN({1.5}, {}, k.state);
     state.SetCell(0, 5.0);
     if (k.complex) state.SetCell(0, -5.0, 1);
     const double x[2] = {3.0, 2.0};
@@ -188,8 +194,10 @@ KernelState UnitGainState(const SampleKernelCase& k, double v) {
     return k.complex ? KernelState::OrderN(ComplexTaps{{ComplexD(v, 0.0)}, {}}, k.state)
                      : KernelState::OrderN({v}, {}, k.state);
   }
-  return k.complex ? KernelState::Biquads(std::vector<ComplexSection>{{ComplexD(v, 0.0), 0.0, 0.0, 0.0, 0.0}}, k.state)
-                   : KernelState::Biquads(std::vector<RealSection>{{v, 0.0, 0.0, 0.0, 0.0}}, k.state);
+  return k.complex
+             ? KernelState::Biquads(
+                   std::vector<ComplexSection>{{ComplexD(v, 0.0), 0.0, 0.0, 0.0, 0.0}}, k.state)
+             : KernelState::Biquads(std::vector<RealSection>{{v, 0.0, 0.0, 0.0, 0.0}}, k.state);
 }
 
 struct Saturation {
@@ -206,7 +214,8 @@ void CheckSaturation(const SampleKernelCase& k, const std::vector<Saturation>& t
     EXPECT_EQ(out[0], s.expected) << k.name << " y = " << s.y;
     if (k.complex) {
       // The imaginary part is v x 0 + 0 x 1: 0, or NaN for an infinite v.
-      const double im = std::isfinite(s.y) ? 0.0 : (k.state == Precision::Float ? Lower(k) : Upper(k));
+      const double im =
+          std::isfinite(s.y) ? 0.0 : (k.state == Precision::Float ? Lower(k) : Upper(k));
       EXPECT_EQ(out[1], im) << k.name << " y = " << s.y;
     }
   }
@@ -217,9 +226,9 @@ void CheckSaturation(const SampleKernelCase& k, const std::vector<Saturation>& t
 // -32768 for 3e9, 1e20 and infinity.)
 TYPED_TEST(IirSampleKernelTest, FloatStateSaturatesToInt16) {
   const std::vector<Saturation> table = {
-      {2.5, 2},          {3.5, 4},          {-2.5, -2},        {32766.5, 32766},  {32767.4, 32767},
-      {40000, 32767},    {-40000, -32768},  {3e9, 32767},      {-3e9, -32768},    {1e20, 32767},
-      {-1e20, -32768},   {kInf, 32767},     {-kInf, -32768},   {kNan, -32768},    {-32768.4, -32768}};
+      {2.5, 2},        {3.5, 4},         {-2.5, -2},      {32766.5, 32766}, {32767.4, 32767},
+      {40000, 32767},  {-40000, -32768}, {3e9, 32767},    {-3e9, -32768},   {1e20, 32767},
+      {-1e20, -32768}, {kInf, 32767},    {-kInf, -32768}, {kNan, -32768},   {-32768.4, -32768}};
   for (const SampleKernelCase& k : this->cases) {
     if (k.integer && k.state == Precision::Float) CheckSaturation(k, table);
   }
@@ -228,13 +237,14 @@ TYPED_TEST(IirSampleKernelTest, FloatStateSaturatesToInt16) {
 // Double state: clamped in double precision then rounded, NaN to the upper
 // limit.
 TYPED_TEST(IirSampleKernelTest, DoubleStateSaturatesToTheSampleType) {
-  const std::vector<Saturation> narrow = {{2.5, 2},          {-2.5, -2},        {40000, 32767},
-                                          {-40000, -32768},  {1e300, 32767},    {kInf, 32767},
-                                          {-kInf, -32768},   {kNan, 32767},     {32767.5, 32767}};
-  const std::vector<Saturation> wide = {{3e9, 2147483647.0},          {-3e9, -2147483648.0},
-                                        {2147483646.5, 2147483646.0}, {-2147483648.5, -2147483648.0},
-                                        {1e20, 2147483647.0},         {kNan, 2147483647.0},
-                                        {kInf, 2147483647.0},         {-kInf, -2147483648.0}};
+  const std::vector<Saturation> narrow = {{2.5, 2},         {-2.5, -2},     {40000, 32767},
+                                          {-40000, -32768}, {1e300, 32767}, {kInf, 32767},
+                                          {-kInf, -32768},  {kNan, 32767},  {32767.5, 32767}};
+  const std::vector<Saturation> wide = {
+      {3e9, 2147483647.0},          {-3e9, -2147483648.0},
+      {2147483646.5, 2147483646.0}, {-2147483648.5, -2147483648.0},
+      {1e20, 2147483647.0},         {kNan, 2147483647.0},
+      {kInf, 2147483647.0},         {-kInf, -2147483648.0}};
   for (const SampleKernelCase& k : this->cases) {
     if (k.integer && k.state == Precision::Double) CheckSaturation(k, k.wide ? wide : narrow);
   }
@@ -246,8 +256,10 @@ TYPED_TEST(IirSampleKernelTest, ScaleExponentAndDualValue) {
   for (const SampleKernelCase& k : this->cases) {
     if (!k.integer) continue;
     const std::vector<std::pair<int32_t, double>> exponents =
-        k.state == Precision::Float ? std::vector<std::pair<int32_t, double>>{{1, 2}, {-1, 6}, {0, 3}, {126, 3}, {-127, 3}}
-                                    : std::vector<std::pair<int32_t, double>>{{1, 2}, {-1, 6}, {0, 3}, {1000, 3}, {-1000, 3}};
+        k.state == Precision::Float
+            ? std::vector<std::pair<int32_t, double>>{{1, 2}, {-1, 6}, {0, 3}, {126, 3}, {-127, 3}}
+            : std::vector<std::pair<int32_t, double>>{
+                  {1, 2}, {-1, 6}, {0, 3}, {1000, 3}, {-1000, 3}};
     for (const auto& [e, expected] : exponents) {
       // 3 times 2^e, so that the scaled value is 3 where |e| is large.
       const double y = std::abs(e) > 1 ? std::ldexp(3.0, e) : 3.0;

@@ -9,20 +9,20 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dsp/core/byte_access.h"
 #include "dsp/core/float_access.h"
 
 namespace {
 
+// Typed forms of the byte routines' unaligned access.
 template <typename T>
 inline T LoadValue(const T* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+  return LoadAs<T>(reinterpret_cast<const uint8_t*>(p));
 }
 
 template <typename T>
 inline void StoreValue(T* p, T v) {
-  std::memcpy(p, &v, sizeof v);
+  StoreAs(reinterpret_cast<uint8_t*>(p), v);
 }
 
 inline __m128 Load4(const float* p) { return _mm_loadu_ps(p); }

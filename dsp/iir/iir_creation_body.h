@@ -36,7 +36,7 @@ template <int32_t Column>
 void FillLookAheadRows(const float* taps, int32_t n, float r, float* rows) {
   const auto row = [rows](int32_t j) { return rows + 4 * int64_t{j}; };
   for (int32_t j = 0; j < n; ++j) row(j)[0] = taps[n + 2 + j] * (0.0f - r);
-  const float c0 = row(0)[0];
+  const float c0 = n >= 1 ? row(0)[0] : 0.0f;
   for (int32_t j = 0; j < n; ++j) row(j)[1] = c0 * row(j)[0];
   const float c1 = n >= 2 ? row(1)[0] : 0.0f;
   const float c2 = n >= 3 ? row(2)[0] : 0.0f;
@@ -45,8 +45,9 @@ void FillLookAheadRows(const float* taps, int32_t n, float r, float* rows) {
   for (int32_t j = 0; j + 3 <= n; ++j) row(j)[2] += row(j + 2)[0];
   for (int32_t j = 0; j < n; ++j) row(j)[3] = (row(j)[2] * c0 + c1 * row(j)[1]) + c2 * row(j)[0];
   for (int32_t j = 0; j + 4 <= n; ++j) row(j)[3] += row(j + 3)[0];
-  // h1..h3, the recursion's impulse response after its leading 1; a record
-  // without feedback has none.
+  // h1..h3, the recursion's impulse response after its leading 1. An order-0
+  // record (which only a direct build makes) has no feedback: its row 0 is
+  // the first of these rows and not yet written.
   const float h1 = n >= 1 ? row(0)[0] : 0.0f;
   const float h2 = n >= 1 ? row(0)[1] : 0.0f;
   const float h3 = n >= 1 ? row(0)[2] : 0.0f;

@@ -72,6 +72,27 @@ S16Output ColumnS16Output(int16_t* out, int32_t scaleExponent) {
   return S16Output(out, scaleExponent, IirColumnConstants<Column>::IirKernelConstants);
 }
 
+// The block bodies take small orders as a template argument, so that their
+// taps or rows stay in registers; kAnyOrder reads the order at run time.
+constexpr int32_t kAnyOrder = -1;
+
+// Rows (or tap groups) 0..Held-1 loaded once, the others read as needed.
+template <int32_t Held>
+class HeldRows {
+ public:
+  explicit HeldRows(const float* rows) : rows_(rows) {
+    for (int32_t j = 0; j < Held; ++j) held_[j] = _mm_load_ps(rows + 4 * j);
+  }
+  __m128 operator()(int32_t j) const {
+    if constexpr (Held > 0) return held_[j];
+    return _mm_load_ps(rows_ + 4 * int64_t{j});
+  }
+
+ private:
+  const float* rows_;
+  __m128 held_[Held > 0 ? Held : 1];
+};
+
 // ---- Real numerator -------------------------------------------------------
 
 // w[i] = bN x[i] + b(N-1) x[i+1] + ... + b0 x[i+N], four outputs per step.
@@ -79,9 +100,11 @@ S16Output ColumnS16Output(int16_t* out, int32_t scaleExponent) {
 // are taken four at a time into an accumulator, each group as
 // (p0 + p1) + (p3 + p2), and the last one to three taps as one more group;
 // single outputs then sum their products one by one from 0.
-template <int32_t Column, typename Src>
-void RealNumerator(const Src* x, float* w, int64_t count, const float* tapsX4, int32_t order) {
-  const auto tap = [tapsX4](int32_t k) { return _mm_load_ps(tapsX4 + 4 * int64_t{k}); };
+template <int32_t Column, typename Src, int32_t FixedOrder>
+void RealNumeratorOf(const Src* x, float* w, int64_t count, const float* tapsX4,
+                     int32_t runtimeOrder) {
+  const int32_t order = FixedOrder == kAnyOrder ? runtimeOrder : FixedOrder;
+  const HeldRows<FixedOrder + 1> tap(tapsX4);
   const auto b = [tapsX4](int32_t k) { return tapsX4[4 * int64_t{k}]; };
   const auto product = [&](int64_t i, int32_t j) {
     return _mm_mul_ps(Load4(x + i + j), tap(order - j));
@@ -125,6 +148,22 @@ void RealNumerator(const Src* x, float* w, int64_t count, const float* tapsX4, i
   }
 }
 
+template <int32_t Column, typename Src>
+void RealNumerator(const Src* x, float* w, int64_t count, const float* tapsX4, int32_t order) {
+  switch (order) {
+    case 0:
+      return RealNumeratorOf<Column, Src, 0>(x, w, count, tapsX4, order);
+    case 1:
+      return RealNumeratorOf<Column, Src, 1>(x, w, count, tapsX4, order);
+    case 2:
+      return RealNumeratorOf<Column, Src, 2>(x, w, count, tapsX4, order);
+    case 3:
+      return RealNumeratorOf<Column, Src, 3>(x, w, count, tapsX4, order);
+    default:
+      return RealNumeratorOf<Column, Src, kAnyOrder>(x, w, count, tapsX4, order);
+  }
+}
+
 // ---- Real recursion -------------------------------------------------------
 
 // y[N+i] = w[i] + sum_j c_j y[N+i-1-j], c_j = lane 0 of row j. Four outputs
@@ -134,11 +173,12 @@ void RealNumerator(const Src* x, float* w, int64_t count, const float* tapsX4, i
 // (P + w0 rowN) + ((w1 rowN+1 + w2 rowN+2) + (0, 0, 0, w3)), P summing them
 // oldest first, pairwise for four. Single outputs: w, then the products
 // oldest first. Every output goes to y and, with an integer output, to out.
-template <int32_t Column, bool ToS16>
-void RealRecursion(const float* w, float* y, int64_t count, const float* rows, int32_t order,
-                   const S16Output& out) {
+template <int32_t Column, bool ToS16, int32_t FixedOrder>
+void RealRecursionOf(const float* w, float* y, int64_t count, const float* lookAheadRows,
+                     int32_t runtimeOrder, const S16Output& out) {
   const IirKernelConstantBlock& k = IirColumnConstants<Column>::IirKernelConstants;
-  const auto row = [rows](int32_t j) { return _mm_load_ps(rows + 4 * int64_t{j}); };
+  const int32_t order = FixedOrder == kAnyOrder ? runtimeOrder : FixedOrder;
+  const HeldRows<FixedOrder == kAnyOrder ? 0 : FixedOrder + 3> row(lookAheadRows);
   const auto past = [&](int64_t m, int32_t j) {
     return _mm_mul_ps(_mm_set1_ps(LoadF32(y + m - 1 - j)), row(j));
   };
@@ -172,10 +212,28 @@ void RealRecursion(const float* w, float* y, int64_t count, const float* rows, i
   for (; i < count; ++i) {
     const int64_t m = order + i;
     float acc = w[i];
-    for (int32_t j = order - 1; j >= 0; --j)
-      acc = acc + LoadF32(y + m - 1 - j) * rows[4 * int64_t{j}];
+    for (int32_t j = order - 1; j >= 0; --j) {
+      acc = acc + LoadF32(y + m - 1 - j) * lookAheadRows[4 * int64_t{j}];
+    }
     StoreF32(y + m, acc);
     if constexpr (ToS16) out.Store1(m, acc);
+  }
+}
+
+template <int32_t Column, bool ToS16>
+void RealRecursion(const float* w, float* y, int64_t count, const float* rows, int32_t order,
+                   const S16Output& out) {
+  switch (order) {
+    case 1:
+      return RealRecursionOf<Column, ToS16, 1>(w, y, count, rows, order, out);
+    case 2:
+      return RealRecursionOf<Column, ToS16, 2>(w, y, count, rows, order, out);
+    case 3:
+      return RealRecursionOf<Column, ToS16, 3>(w, y, count, rows, order, out);
+    case 4:
+      return RealRecursionOf<Column, ToS16, 4>(w, y, count, rows, order, out);
+    default:
+      return RealRecursionOf<Column, ToS16, kAnyOrder>(w, y, count, rows, order, out);
   }
 }
 
@@ -222,11 +280,13 @@ void BiquadRecursion(const float* w, float* y, int64_t count, const float* rows,
 
 // w[j] = bN x[j] + ... + b0 x[j+N] in complex arithmetic, summed oldest
 // first, two complex outputs per step and a last single one.
-template <int32_t Column, typename Src>
-void ComplexNumerator(const Src* x, float* w, int64_t count, const float* tapRows, int32_t order) {
-  const auto product = [tapRows](int32_t tap, __m128 v) {
-    const float* r = tapRows + 8 * int64_t{tap};
-    return _mm_add_ps(_mm_mul_ps(v, _mm_load_ps(r)), _mm_mul_ps(SwapParts(v), _mm_load_ps(r + 4)));
+template <int32_t Column, typename Src, int32_t FixedOrder>
+void ComplexNumeratorOf(const Src* x, float* w, int64_t count, const float* tapRows,
+                        int32_t runtimeOrder) {
+  const int32_t order = FixedOrder == kAnyOrder ? runtimeOrder : FixedOrder;
+  const HeldRows<2 * (FixedOrder + 1)> row(tapRows);
+  const auto product = [&row](int32_t tap, __m128 v) {
+    return _mm_add_ps(_mm_mul_ps(v, row(2 * tap)), _mm_mul_ps(SwapParts(v), row(2 * tap + 1)));
   };
   const auto sum = [&](auto load, int64_t j) {
     __m128 acc = product(order, load(x + 2 * j));
@@ -241,6 +301,22 @@ void ComplexNumerator(const Src* x, float* w, int64_t count, const float* tapRow
   if (j < count) StorePair(w + 2 * j, sum([](const Src* p) { return LoadPair(p); }, j));
 }
 
+template <int32_t Column, typename Src>
+void ComplexNumerator(const Src* x, float* w, int64_t count, const float* tapRows, int32_t order) {
+  switch (order) {
+    case 0:
+      return ComplexNumeratorOf<Column, Src, 0>(x, w, count, tapRows, order);
+    case 1:
+      return ComplexNumeratorOf<Column, Src, 1>(x, w, count, tapRows, order);
+    case 2:
+      return ComplexNumeratorOf<Column, Src, 2>(x, w, count, tapRows, order);
+    case 3:
+      return ComplexNumeratorOf<Column, Src, 3>(x, w, count, tapRows, order);
+    default:
+      return ComplexNumeratorOf<Column, Src, kAnyOrder>(x, w, count, tapRows, order);
+  }
+}
+
 // ---- Complex recursion ----------------------------------------------------
 
 // y[N+j] = w[j] + sum_k c_k y[N+j-1-k] in complex arithmetic. Four outputs
@@ -251,13 +327,13 @@ void ComplexNumerator(const Src* x, float* w, int64_t count, const float* tapRow
 // oldest first, c_k being each block's first weight. historyOnly (orders 1
 // and 2) carries the last outputs in registers and writes y only for the
 // last two outputs of the last step and the single outputs.
-template <int32_t Column, bool ToS16>
-void ComplexRecursion(const float* w, float* y, int64_t count, const float* blocks, int32_t order,
-                      bool historyOnly, const S16Output& out) {
+template <int32_t Column, bool ToS16, int32_t FixedOrder>
+void ComplexRecursionOf(const float* w, float* y, int64_t count, const float* blocks,
+                        int32_t runtimeOrder, bool historyOnly, const S16Output& out) {
   const IirKernelConstantBlock& k = IirColumnConstants<Column>::IirKernelConstants;
-  const auto rowOf = [blocks](int32_t block, int32_t r) {
-    return _mm_load_ps(blocks + 16 * int64_t{block} + 4 * r);
-  };
+  const int32_t order = FixedOrder == kAnyOrder ? runtimeOrder : FixedOrder;
+  const HeldRows<FixedOrder == kAnyOrder ? 0 : 4 * (FixedOrder + 1)> row(blocks);
+  const auto rowOf = [&row](int32_t block, int32_t r) { return row(4 * block + r); };
   const auto weigh = [](__m128 z, __m128 rowA, __m128 rowB) {
     return _mm_add_ps(_mm_mul_ps(Broadcast<0>(z), rowA), _mm_mul_ps(Broadcast<1>(z), rowB));
   };
@@ -310,6 +386,20 @@ void ComplexRecursion(const float* w, float* y, int64_t count, const float* bloc
     }
     StorePair(y + 2 * t, acc);
     if constexpr (ToS16) out.Store2(2 * t, acc);
+  }
+}
+
+template <int32_t Column, bool ToS16>
+void ComplexRecursion(const float* w, float* y, int64_t count, const float* blocks, int32_t order,
+                      bool historyOnly, const S16Output& out) {
+  switch (order) {
+    case 1:
+      return ComplexRecursionOf<Column, ToS16, 1>(w, y, count, blocks, order, historyOnly, out);
+    case 2:
+      return ComplexRecursionOf<Column, ToS16, 2>(w, y, count, blocks, order, historyOnly, out);
+    default:
+      return ComplexRecursionOf<Column, ToS16, kAnyOrder>(w, y, count, blocks, order, historyOnly,
+                                                          out);
   }
 }
 

@@ -251,21 +251,21 @@ void BiquadRecursion(const float* w, float* y, int64_t count, const float* rows,
   const __m128 r0 = _mm_load_ps(rows), r1 = _mm_load_ps(rows + 4);
   const __m128 r2 = _mm_load_ps(rows + 8), r3 = _mm_load_ps(rows + 12), r4 = _mm_load_ps(rows + 16);
   const __m128 mask = LoadMask(k.lastLaneMask);
-  float older = LoadF32(y), newer = LoadF32(y + 1);
+  __m128 older = _mm_set1_ps(LoadF32(y)), newer = _mm_set1_ps(LoadF32(y + 1));
   const int64_t steps = count / 4;
   for (int64_t s = 0; s < steps; ++s) {
     const int64_t m = 2 + 4 * s;
     const __m128 wv = _mm_load_ps(w + 4 * s);
     const __m128 history =
-        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(older), r1), _mm_mul_ps(_mm_set1_ps(newer), r0));
+        _mm_add_ps(_mm_mul_ps(older, r1), _mm_mul_ps(newer, r0));
     const __m128 front =
         _mm_add_ps(_mm_mul_ps(Broadcast<0>(wv), r2), _mm_mul_ps(Broadcast<1>(wv), r3));
     const __m128 back = _mm_add_ps(_mm_mul_ps(Broadcast<2>(wv), r4), _mm_and_ps(wv, mask));
     const __m128 v = _mm_add_ps(history, _mm_add_ps(front, back));
     if (!historyOnly || s == steps - 1) Store4(y + m, v);
     if constexpr (ToS16) out.Store4(m, v);
-    older = LaneOf<2>(v);
-    newer = LaneOf<3>(v);
+    older = Broadcast<2>(v);
+    newer = Broadcast<3>(v);
   }
   const float c0 = rows[0], c1 = rows[4];
   for (int64_t i = 4 * steps; i < count; ++i) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "dsp/core/fft_complex_column.h"
 #include "dsp/core/fft_complex_forward.h"
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/tests/fft_reference.h"
@@ -21,11 +22,11 @@ using fft_reference::Spectrum;
 
 using ForwardFn = int32_t (*)(const float*, const float*, float*, float*, const FftPlanRecord*,
                               uint8_t*);
-const ForwardFn kForward[] = {column0::ComplexFftForward, column1::ComplexFftForward,
-                              column2::ComplexFftForward, column3::ComplexFftForward};
+const ForwardFn kForward[] = {column0::ComplexFftForward, column1::ComplexFft::ComplexFftForward,
+                              column2::ComplexFft::ComplexFftForward, column3::ComplexFft::ComplexFftForward};
 using CreateFn = int32_t (*)(FftPlanRecord**, int32_t, int32_t, int32_t);
-const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFftCreate,
-                            column2::ComplexFftCreate, column3::ComplexFftCreate};
+const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate,
+                            column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate};
 
 class Plan {
  public:

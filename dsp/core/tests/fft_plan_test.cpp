@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dsp/core/fft_complex_column.h"
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/fft_tables.h"
 #include "dsp/core/tests/support/counting_memory_table.h"
@@ -200,8 +201,8 @@ TEST(ComplexFftCreate, HintChangesOnlyItsOwnField) {
 class ColumnCreate : public testing::TestWithParam<int32_t> {};
 
 CreateFn CreateOf(int32_t column) {
-  const CreateFn fns[] = {column0::ComplexFftCreate, column1::ComplexFftCreate,
-                          column2::ComplexFftCreate, column3::ComplexFftCreate};
+  const CreateFn fns[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate,
+                          column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate};
   return fns[column];
 }
 

@@ -6,22 +6,45 @@
 #include "dsp/core/fft_plan_steps.h"
 #include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
+#include "dsp/fft_sse3/fft_column_traits.h"
+#include "dsp/fft_sse3/split_fft_fused.h"
+#include "dsp/fft_sse3/split_fft_plan.h"
 
-// Orders 0..3 are laid out as in every column; the tables of larger orders
-// belong to the column's own transform kernels.
+namespace {
+
+// Orders 4 and above, the work buffer prepared: below the direct limit the
+// fused kernel and the plan's forward scaling.
+template <typename Column>
+int32_t ColumnTransform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
+                        const FftPlanRecord* plan, float* work) {
+  const int32_t order = plan->order;
+  if constexpr (FftColumnTraits<Column>::kSplitKernels) {
+    if (order < FftColumnTraits<Column>::kDirectLimit) {
+      const int32_t n = int32_t{1} << order;
+      SplitFusedFft<Column>::SplitFftFusedForward(srcRe, srcIm, dstRe, dstIm, n, plan->twiddles,
+                                                  plan->bitReverseTable, work);
+      if (plan->scaleForward != 0) {
+        VectorOps<Column>::ScaleFloatsInPlace(plan->scaleFactor, dstRe, n);
+        VectorOps<Column>::ScaleFloatsInPlace(plan->scaleFactor, dstIm, n);
+      }
+      return StatusOk;
+    }
+  }
+  return pending::SplitFftColumnTransform(srcRe, srcIm, dstRe, dstIm, plan, work);
+}
+
+}  // namespace
+
 template <typename Column>
 int32_t ColumnComplexFft<Column>::SplitFftMakePlan(FftPlanRecord** out, int32_t order,
                                                    int32_t scaleOption, int32_t hint) {
-  return MakeSplitPlan<
-      SizesOverSmallOrders<pending::SplitFftColumnPlanSizes>,
-      BuildOverSmallOrders<VectorOps<Column>::ZeroBytesChecked, pending::SplitFftColumnBuildPlan>>(
-      out, order, scaleOption, hint);
+  return SplitFftPlans<Column>::SplitFftMakePlan(out, order, scaleOption, hint);
 }
 
 template <typename Column>
 int32_t ColumnComplexFft<Column>::ComplexFftCreate(FftPlanRecord** out, int32_t order,
                                                    int32_t scaleOption, int32_t hint) {
-  return CreateComplexPlan<SplitFftMakePlan>(out, order, scaleOption, hint);
+  return CreateComplexPlan<SplitFftPlans<Column>::SplitFftMakePlan>(out, order, scaleOption, hint);
 }
 
 // Orders 0..3 run the column's kernel rows, larger orders the column's own
@@ -30,6 +53,6 @@ template <typename Column>
 int32_t ColumnComplexFft<Column>::ComplexFftForward(const float* srcRe, const float* srcIm,
                                                     float* dstRe, float* dstIm,
                                                     const FftPlanRecord* plan, uint8_t* work) {
-  return ForwardFront<Column::kIndex, pending::SplitFftColumnTransform>(srcRe, srcIm, dstRe,
-                                                                        dstIm, plan, work);
+  return ForwardFront<Column::kIndex, ColumnTransform<Column>>(srcRe, srcIm, dstRe, dstIm, plan,
+                                                               work);
 }

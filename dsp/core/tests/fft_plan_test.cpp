@@ -259,18 +259,6 @@ TEST_P(ColumnCreate, FailedAllocationsLeaveNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Columns, ColumnCreate, testing::Values(0, 1, 2, 3));
 
-// Orders 4 and above of columns 1 to 3 wait for those columns' kernels: a
-// failure, with nothing allocated and *out untouched.
-TEST(ColumnCreate, LargerOrdersOfOtherColumnsAreNotBuilt) {
-  for (int32_t column = 1; column <= 3; ++column) {
-    memory_probe::Scope probe;
-    FftPlanRecord* out = kSentinel;
-    EXPECT_LT(CreateOf(column)(&out, 9, FftScaleNone, 0), 0);
-    EXPECT_EQ(out, kSentinel);
-    EXPECT_EQ(memory_probe::Get().allocations, 0);
-  }
-}
-
 TEST(ComplexFftCreate, OrdersBeyond27AreRefusedWithoutAllocating) {
   memory_probe::Scope probe;
   for (int32_t order : {28, 29, 30}) {

@@ -138,7 +138,11 @@ DSP_KERNEL_INLINE void StageColumn(const float* work, int64_t base, int64_t s, c
   auto input = [&](int64_t offset, int32_t residue) {
     return Twiddled<Forward>(LoadBlock(x + offset * step), LoadBlock(record + 8 * (residue - 1)));
   };
-  if constexpr (R == 4) {
+  if constexpr (R == 2) {
+    const Soa a = LoadBlock(x), b = input(1, 1);
+    out.Store(base, a + b);
+    out.Store(base + s, a - b);
+  } else if constexpr (R == 4) {
     Soa t[4] = {LoadBlock(x), input(2, 1), input(1, 2), input(3, 3)};
     Butterfly4<Forward>(t);
     out.Store(base, t[0]);

@@ -28,4 +28,20 @@ struct SplitFusedFft {
                                    const int32_t* bitReverseTable, float* work);
 };
 
+// The butterfly passes of column 1 on split data already in bit-reversed
+// order (element j holds x[rev_m(j)]), n = 2^m, 6 <= m <= 16, in place: the
+// result X[k] in natural order in the same arrays. The same stage plan and
+// SimdTwiddleRecord table as the fused kernels; no bit-reversal table. The
+// forward kernel runs its last stage in the work buffer and copies the
+// result back; the inverse writes its last stage straight to the arrays.
+// Float alignment suffices; work: 8n bytes, 16-byte aligned.
+template <typename Column>
+struct SplitFftPasses {
+  static void SplitFftPassesForward(float* re, float* im, uint64_t n, const float* twiddles,
+                                    float* work);
+  static void SplitFftPassesInverse(float* re, float* im, uint64_t n, const float* twiddles,
+                                    float* work);
+};
+
 extern template struct SplitFusedFft<column1::Column>;
+extern template struct SplitFftPasses<column1::Column>;

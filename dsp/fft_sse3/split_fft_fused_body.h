@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "dsp/core/byte_access.h"
 #include "dsp/fft_sse3/fft_column_traits.h"
@@ -117,6 +118,24 @@ void EightPoint(const float* srcRe, const float* srcIm, float* dstRe, float* dst
   _mm_storeh_pi(reinterpret_cast<__m64*>(dstIm + 6), high.im);
 }
 
+// The twiddled stages after the first one, by the column's stage plan; the
+// last into the destination arrays, or (lastToArrays false) into the work
+// buffer like the others.
+template <typename Column, bool Forward>
+void RunStages(float* work, int64_t n, const float* twiddles, bool lastToArrays, float* dstRe,
+               float* dstIm) {
+  const int32_t m = std::countr_zero(static_cast<uint64_t>(n));
+  const float* records = twiddles;
+  for (int32_t d = 2; d < m;) {
+    const int32_t radix = FftColumnTraits<Column>::StageRadix(m, d);
+    const int64_t s = int64_t{1} << d;
+    d += radix == 8 ? 3 : 2;
+    const bool last = d == m && lastToArrays;
+    records = radix == 8 ? RunStage<Column, Forward, 8>(work, n, s, records, last, dstRe, dstIm)
+                         : RunStage<Column, Forward, 4>(work, n, s, records, last, dstRe, dstIm);
+  }
+}
+
 template <typename Column, bool Forward>
 void SplitFused(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm, int32_t n,
                 const float* twiddles, const int32_t* table, float* work) {
@@ -129,15 +148,51 @@ void SplitFused(const float* srcRe, const float* srcIm, float* dstRe, float* dst
   } else {
     FusedFirstPass<Forward, false>(srcRe, srcIm, n, table, work);
   }
-  const int32_t m = std::countr_zero(static_cast<uint32_t>(n));
-  const float* records = twiddles;
-  for (int32_t d = 2; d < m;) {
-    const int32_t radix = FftColumnTraits<Column>::StageRadix(m, d);
-    const int64_t s = int64_t{1} << d;
-    d += radix == 8 ? 3 : 2;
-    const bool last = d == m;
-    records = radix == 8 ? RunStage<Column, Forward, 8>(work, n, s, records, last, dstRe, dstIm)
-                         : RunStage<Column, Forward, 4>(work, n, s, records, last, dstRe, dstIm);
+  RunStages<Column, Forward>(work, n, twiddles, true, dstRe, dstIm);
+}
+
+// The first stage of the passes kernels: groups of four consecutive
+// elements p0..p3 of the bit-reversed arrays are the span-4 sub-transforms'
+// inputs x[q], x[q + n/2], x[q + n/4], x[q + 3n/4]; four groups per turn,
+// transposed so that each lane is one group, and back.
+template <bool Forward>
+void PassesFirstStage(const float* re, const float* im, int64_t n, float* work) {
+  for (int64_t e = 0; e < n; e += 16, work += 32) {
+    __m128 r0 = _mm_loadu_ps(re + e), r1 = _mm_loadu_ps(re + e + 4);
+    __m128 r2 = _mm_loadu_ps(re + e + 8), r3 = _mm_loadu_ps(re + e + 12);
+    __m128 i0 = _mm_loadu_ps(im + e), i1 = _mm_loadu_ps(im + e + 4);
+    __m128 i2 = _mm_loadu_ps(im + e + 8), i3 = _mm_loadu_ps(im + e + 12);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _MM_TRANSPOSE4_PS(i0, i1, i2, i3);
+    Soa t[4] = {{r0, i0}, {r2, i2}, {r1, i1}, {r3, i3}};
+    Butterfly4<Forward>(t);
+    r0 = t[0].re, r1 = t[1].re, r2 = t[2].re, r3 = t[3].re;
+    i0 = t[0].im, i1 = t[1].im, i2 = t[2].im, i3 = t[3].im;
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _MM_TRANSPOSE4_PS(i0, i1, i2, i3);
+    StoreBlock(work, {r0, i0});
+    StoreBlock(work + 8, {r1, i1});
+    StoreBlock(work + 16, {r2, i2});
+    StoreBlock(work + 24, {r3, i3});
+  }
+}
+
+// The forward passes' copy of the work buffer into the arrays: aligned
+// stores, or 8-byte halves.
+template <bool Aligned>
+void CopyBlocksOut(const float* work, float* re, float* im, int64_t n) {
+  for (int64_t e = 0; e < n; e += 8, work += 16) {
+    const Soa a = LoadBlock(work), b = LoadBlock(work + 8);
+    if constexpr (Aligned) {
+      _mm_store_ps(re + e, a.re), _mm_store_ps(im + e, a.im);
+      _mm_store_ps(re + e + 4, b.re), _mm_store_ps(im + e + 4, b.im);
+    } else {
+      for (const auto& [p, v] : {std::pair{re + e, a.re}, std::pair{im + e, a.im},
+                                 std::pair{re + e + 4, b.re}, std::pair{im + e + 4, b.im}}) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(p + 2), v);
+      }
+    }
   }
 }
 
@@ -157,4 +212,25 @@ void SplitFusedFft<Column>::SplitFftFusedInverse(const float* srcRe, const float
                                                  const float* twiddles,
                                                  const int32_t* bitReverseTable, float* work) {
   SplitFused<Column, false>(srcRe, srcIm, dstRe, dstIm, n, twiddles, bitReverseTable, work);
+}
+
+template <typename Column>
+void SplitFftPasses<Column>::SplitFftPassesForward(float* re, float* im, uint64_t n,
+                                                   const float* twiddles, float* work) {
+  const int64_t count = static_cast<int64_t>(n);
+  PassesFirstStage<true>(re, im, count, work);
+  RunStages<Column, true>(work, count, twiddles, false, re, im);
+  if (IsAligned(re, 16) && IsAligned(im, 16)) {
+    CopyBlocksOut<true>(work, re, im, count);
+  } else {
+    CopyBlocksOut<false>(work, re, im, count);
+  }
+}
+
+template <typename Column>
+void SplitFftPasses<Column>::SplitFftPassesInverse(float* re, float* im, uint64_t n,
+                                                   const float* twiddles, float* work) {
+  const int64_t count = static_cast<int64_t>(n);
+  PassesFirstStage<false>(re, im, count, work);
+  RunStages<Column, false>(work, count, twiddles, true, re, im);
 }

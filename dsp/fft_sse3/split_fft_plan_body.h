@@ -7,9 +7,9 @@
 #include "dsp/core/fft_plan_steps.h"
 #include "dsp/core/fft_table_steps.h"
 #include "dsp/core/fft_tables.h"
-#include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/fft_sse3/fft_table_builders.h"
+#include "dsp/fft_sse3/large_fft_tables.h"
 #include "dsp/fft_sse3/split_fft_plan.h"
 
 namespace {
@@ -87,8 +87,8 @@ int32_t SplitFftPlans<Column>::SplitFftBuildPlan(FftPlanRecord** out, int32_t or
     Tables::BuildSimdTwiddles(order, sine, sineOrder, plan->twiddles);
     plan->workBytes = static_cast<int32_t>(RoundDown32(8 * n + 31));
   } else {
-    const int32_t built = pending::SplitFftColumnBuildPlan(out, order, scaleOption, hint, memory, scratch);
-    if (built != StatusOk) return built;
+    LargeFftTables<Column>::BuildLargeFftTables(plan, order, sine, sineOrder,
+                                                AlignUp32(tables + BitReverseRoom(n)));
   }
   *out = plan;
   return StatusOk;

@@ -32,7 +32,7 @@ const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFft::Comp
                             column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate};
 
 // The highest order whose transform column 1 runs.
-constexpr int32_t kColumn1LargestOrder = 15;
+constexpr int32_t kColumn1LargestOrder = 22;
 
 bool ColumnRuns(int32_t column) { return column == 0 || __builtin_cpu_supports("sse3"); }
 

@@ -185,7 +185,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {64, 512, 4096, 65536}) b->Arg(n);
+  for (int64_t n : {64, 512, 4096, 65536, 1 << 20}) b->Arg(n);
   b->Unit(benchmark::kNanosecond);
 }
 

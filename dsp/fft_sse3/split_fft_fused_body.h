@@ -5,11 +5,11 @@
 
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 #include "dsp/core/byte_access.h"
 #include "dsp/fft_sse3/fft_column_traits.h"
 #include "dsp/fft_sse3/simd_fft_constants.h"
+#include "dsp/fft_sse3/soa_pass_kernels.h"
 #include "dsp/fft_sse3/soa_stages.h"
 #include "dsp/fft_sse3/split_fft_fused.h"
 
@@ -177,25 +177,6 @@ void PassesFirstStage(const float* re, const float* im, int64_t n, float* work) 
   }
 }
 
-// The forward passes' copy of the work buffer into the arrays: aligned
-// stores, or 8-byte halves.
-template <bool Aligned>
-void CopyBlocksOut(const float* work, float* re, float* im, int64_t n) {
-  for (int64_t e = 0; e < n; e += 8, work += 16) {
-    const Soa a = LoadBlock(work), b = LoadBlock(work + 8);
-    if constexpr (Aligned) {
-      _mm_store_ps(re + e, a.re), _mm_store_ps(im + e, a.im);
-      _mm_store_ps(re + e + 4, b.re), _mm_store_ps(im + e + 4, b.im);
-    } else {
-      for (const auto& [p, v] : {std::pair{re + e, a.re}, std::pair{im + e, a.im},
-                                 std::pair{re + e + 4, b.re}, std::pair{im + e + 4, b.im}}) {
-        _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(p + 2), v);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 template <typename Column>
@@ -220,11 +201,8 @@ void SplitFftPasses<Column>::SplitFftPassesForward(float* re, float* im, uint64_
   const int64_t count = static_cast<int64_t>(n);
   PassesFirstStage<true>(re, im, count, work);
   RunStages<Column, true>(work, count, twiddles, false, re, im);
-  if (IsAligned(re, 16) && IsAligned(im, 16)) {
-    CopyBlocksOut<true>(work, re, im, count);
-  } else {
-    CopyBlocksOut<false>(work, re, im, count);
-  }
+  // The copy pass: the work buffer as one row of SoaBlocks into the arrays.
+  SoaPassKernels<Column>::ScatterSplitRows(re, im, work, count, 1, count);
 }
 
 template <typename Column>

@@ -13,6 +13,7 @@
 #include "dsp/core/tests/fft_reference.h"
 #include "dsp/core/tests/fft_split_signal.h"
 #include "dsp/dsp.h"
+#include "dsp/fft_sse3/bit_reverse_kernels.h"
 #include "dsp/fft_sse3/split_fft_fused.h"
 #include "dsp/fft_sse3/tests/column_guard.h"
 
@@ -108,6 +109,37 @@ TEST(FusedKernels, EightPointsWithoutTables) {
       kernel(in.re.Floats(), in.im.Floats(), in.re.Floats(), in.im.Floats(), 8, nullptr, nullptr, nullptr);
       EXPECT_TRUE(in.SameBits(out)) << offset;
       EXPECT_TRUE(in.GuardsIntact() && out.GuardsIntact());
+    }
+  }
+}
+
+// The passes kernels: bit reversal then the forward passes give the
+// transform, bit reversal then the inverse passes bring it back to n x; the
+// arrays 4 or 8 bytes off a 16-byte boundary as well as aligned.
+TEST(PassesKernels, ForwardAndInverseOnBitReversedData) {
+  SKIP_UNLESS_COLUMN_RUNS(1);
+  using Passes = SplitFftPasses<column1::Column>;
+  using Reverse = BitReverseKernels<column1::Column>;
+  for (int32_t order : {6, 7, 10, 16}) {
+    const int64_t n = int64_t{1} << order;
+    Column1Plan plan(order);
+    const Spectrum x = fft_reference::RandomSignal(n, uint32_t(order + 40));
+    for (int32_t offset : {0, 4, 8}) {
+      SplitSignal data(n, offset);
+      data.Set(x);
+      Reverse::BitReverseBlocksInPlaceF32(data.re.Floats(), n, plan->bitReverseTable);
+      Reverse::BitReverseBlocksInPlaceF32(data.im.Floats(), n, plan->bitReverseTable);
+      Passes::SplitFftPassesForward(data.re.Floats(), data.im.Floats(), uint64_t(n), plan->twiddles, plan.Work());
+      EXPECT_LT(fft_reference::RelativeL2(data.Get(), fft_reference::Dft(x, -1)),
+                fft_reference::ErrorBound(order)) << order << " " << offset;
+      Reverse::BitReverseBlocksInPlaceF32(data.re.Floats(), n, plan->bitReverseTable);
+      Reverse::BitReverseBlocksInPlaceF32(data.im.Floats(), n, plan->bitReverseTable);
+      Passes::SplitFftPassesInverse(data.re.Floats(), data.im.Floats(), uint64_t(n), plan->twiddles, plan.Work());
+      Spectrum want = x;
+      for (auto& v : want) v *= double(n);
+      EXPECT_LT(fft_reference::RelativeL2(data.Get(), want), 2 * fft_reference::ErrorBound(order))
+          << order << " " << offset;
+      EXPECT_TRUE(data.GuardsIntact());
     }
   }
 }

@@ -1,14 +1,11 @@
 #include "effectlib/kzorvosurr/class_factory.h"
 
 #include "effectlib/kzorvosurr/module_lock.h"
+#include "effectlib/kzorvosurr/platform/com_references.h"
 
 HRESULT ClassFactory::QueryInterface(REFIID iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-  *object = static_cast<IClassFactory*>(this);
-  AddRef();
-  return S_OK;
+  const bool served = iid == IID_IUnknown || iid == IID_IClassFactory;
+  return HandOutInterface(served ? this : nullptr, object);
 }
 
 ULONG ClassFactory::AddRef() {

@@ -15,34 +15,25 @@
 // after T is built and given back before T is destroyed.
 #pragma once
 
-#include <atomic>
 #include <new>
 
 #include "effectlib/kzorvosurr/module_lock.h"
 #include "effectlib/kzorvosurr/platform/com_interfaces.h"
+#include "effectlib/kzorvosurr/platform/com_references.h"
 
 // The object on its own: T's IUnknown operations count its references.
 template <class T>
 class StandaloneObject final : public T {
  public:
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    IUnknown* found = T::FindInterface(iid);
-    *object = found;
-    if (found == nullptr) return E_NOINTERFACE;
-    found->AddRef();
-    return S_OK;
+    return HandOutInterface(T::FindInterface(iid), object);
   }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG AddRef() override { return references_.Add(); }
+  ULONG Release() override { return references_.Drop(this); }
 
  private:
   ModuleLockHolder moduleLock_;
-  std::atomic<ULONG> references_{0};
+  ReferenceCount<StandaloneObject> references_;
 };
 
 // The object inside an outer one. The aggregate itself is the inner,
@@ -58,19 +49,10 @@ class AggregatedObject final : public IUnknown {
   HRESULT FinalConstruct() { return contained_.FinalConstruct(); }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    IUnknown* found = iid == IID_IUnknown ? this : contained_.FindInterface(iid);
-    *object = found;
-    if (found == nullptr) return E_NOINTERFACE;
-    found->AddRef();
-    return S_OK;
+    return HandOutInterface(iid == IID_IUnknown ? this : contained_.FindInterface(iid), object);
   }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG AddRef() override { return references_.Add(); }
+  ULONG Release() override { return references_.Drop(this); }
 
  private:
   class Contained final : public T {
@@ -88,7 +70,7 @@ class AggregatedObject final : public IUnknown {
 
   Contained contained_;
   ModuleLockHolder moduleLock_;
-  std::atomic<ULONG> references_{0};
+  ReferenceCount<AggregatedObject> references_;
 };
 
 // Makes the object and asks it for iid, as a class factory's CreateInstance

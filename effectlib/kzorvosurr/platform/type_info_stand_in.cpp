@@ -13,21 +13,12 @@ void Clear(T* out) {
 }  // namespace
 
 HRESULT StandInTypeInfo::QueryInterface(REFIID iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  if (iid != IID_IUnknown && iid != IID_ITypeInfo) return E_NOINTERFACE;
-  *object = static_cast<ITypeInfo*>(this);
-  AddRef();
-  return S_OK;
+  const bool served = iid == IID_IUnknown || iid == IID_ITypeInfo;
+  return HandOutInterface(served ? this : nullptr, object);
 }
 
-ULONG StandInTypeInfo::AddRef() { return ++references_; }
-
-ULONG StandInTypeInfo::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
+ULONG StandInTypeInfo::AddRef() { return references_.Add(); }
+ULONG StandInTypeInfo::Release() { return references_.Drop(this); }
 
 HRESULT StandInTypeInfo::GetTypeAttr(TYPEATTR** attributes) {
   if (attributes == nullptr) return E_INVALIDARG;

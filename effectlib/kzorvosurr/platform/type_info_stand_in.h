@@ -7,9 +7,8 @@
 // implemented by the stand-in.
 #pragma once
 
-#include <atomic>
-
 #include "effectlib/kzorvosurr/platform/com_interfaces.h"
+#include "effectlib/kzorvosurr/platform/com_references.h"
 
 class StandInTypeInfo final : public ITypeInfo {
  public:
@@ -44,9 +43,10 @@ class StandInTypeInfo final : public ITypeInfo {
   void ReleaseVarDesc(VARDESC* description) override;
 
  private:
+  friend class ReferenceCount<StandInTypeInfo>;
   ~StandInTypeInfo() = default;
 
   const IID iid_;
   const LCID lcid_;
-  std::atomic<ULONG> references_{1};
+  ReferenceCount<StandInTypeInfo> references_{1};
 };

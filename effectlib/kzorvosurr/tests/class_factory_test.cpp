@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "effectlib/kzorvosurr/identifiers.h"
 #include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/platform/critical_section.h"
@@ -30,6 +33,13 @@ TEST_F(ClassObject, IsMadeOnceAndKept) {
   ASSERT_EQ(DllGetClassObject(CLSID_TestEffect, IID_IClassFactory, &again), S_OK);
   EXPECT_EQ(again, first);
   static_cast<IUnknown*>(again)->Release();
+  // The same one on every thread.
+  void* elsewhere = nullptr;
+  std::thread([&] {
+    EXPECT_EQ(DllGetClassObject(CLSID_TestEffect, IID_IClassFactory, &elsewhere), S_OK);
+  }).join();
+  EXPECT_EQ(elsewhere, first);
+  static_cast<IUnknown*>(elsewhere)->Release();
 }
 
 TEST_F(ClassObject, RefusesOtherClassesInterfacesAndNullResults) {
@@ -132,38 +142,52 @@ TEST_F(Creation, NullsTheResultAndRefusesBadRequests) {
   factory->Release();
 }
 
-TEST_F(Creation, ReportsAFailedLockAndLeavesNothing) {
+// A failed allocation makes nothing; a failed lock destroys what was made.
+// Either way the result is E_OUTOFMEMORY and a null pointer, plain or
+// aggregated, and the outer object keeps its count.
+TEST_F(Creation, ReportsAFailedStepAndLeavesNothing) {
   IClassFactory* factory = com_test::Factory();
-  const int64_t made = TestEffect::constructed;
   com_test::Outer outer;
-  for (IUnknown* aggregate : {static_cast<IUnknown*>(nullptr), static_cast<IUnknown*>(&outer)}) {
-    const IID& iid = aggregate == nullptr ? IID_ISurroundEffect : IID_IUnknown;
-    FailCriticalSectionInitializations(1);
-    void* object = kGarbage;
-    EXPECT_EQ(factory->CreateInstance(aggregate, iid, &object), E_OUTOFMEMORY);
-    EXPECT_EQ(object, nullptr);
+  for (bool lockFails : {true, false}) {
+    const int64_t made = TestEffect::constructed;
+    for (IUnknown* aggregate : {static_cast<IUnknown*>(nullptr), static_cast<IUnknown*>(&outer)}) {
+      const IID& iid = aggregate == nullptr ? IID_ISurroundEffect : IID_IUnknown;
+      void* object = kGarbage;
+      if (lockFails) {
+        FailCriticalSectionInitializations(1);
+        EXPECT_EQ(factory->CreateInstance(aggregate, iid, &object), E_OUTOFMEMORY);
+      } else {
+        failing_allocation::Scope failing(0);
+        EXPECT_EQ(factory->CreateInstance(aggregate, iid, &object), E_OUTOFMEMORY);
+      }
+      EXPECT_EQ(object, nullptr);
+    }
+    EXPECT_EQ(TestEffect::constructed, made + (lockFails ? 2 : 0));
+    EXPECT_EQ(TestEffect::destroyed, TestEffect::constructed);
+    EXPECT_EQ(outer.references, 1u);
   }
-  EXPECT_EQ(TestEffect::constructed, made + 2);
-  EXPECT_EQ(TestEffect::destroyed, TestEffect::constructed);
-  EXPECT_EQ(outer.references, 1u);
   factory->Release();
 }
 
-TEST_F(Creation, ReportsAFailedAllocation) {
-  IClassFactory* factory = com_test::Factory();
+// Free-threaded: objects and references made and dropped on many threads at
+// once leave every count where it started.
+TEST_F(Creation, BalancesCountsAcrossThreads) {
   const int64_t made = TestEffect::constructed;
-  com_test::Outer outer;
-  for (IUnknown* aggregate : {static_cast<IUnknown*>(nullptr), static_cast<IUnknown*>(&outer)}) {
-    const IID& iid = aggregate == nullptr ? IID_ISurroundEffect : IID_IUnknown;
-    void* object = kGarbage;
-    {
-      failing_allocation::Scope failing(0);
-      EXPECT_EQ(factory->CreateInstance(aggregate, iid, &object), E_OUTOFMEMORY);
-    }
-    EXPECT_EQ(object, nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([] {
+      for (int i = 0; i < 300; ++i) {
+        ISurroundEffect* effect = com_test::NewEffect();
+        void* dual = nullptr;
+        EXPECT_EQ(effect->QueryInterface(IID_IOrvoSurrLib, &dual), S_OK);
+        effect->Release();
+        static_cast<IUnknown*>(dual)->Release();
+      }
+    });
   }
-  EXPECT_EQ(TestEffect::constructed, made);
-  factory->Release();
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(TestEffect::constructed, made + 1200);
+  EXPECT_EQ(TestEffect::destroyed, TestEffect::constructed);
 }
 
 using Aggregation = ModuleTest;

@@ -7,6 +7,7 @@
 
 #include "effectlib/kzorvosurr/module_exports.h"
 #include "effectlib/kzorvosurr/platform/in_process_registry.h"
+#include "effectlib/kzorvosurr/platform/tests/empty_registry.h"
 #include "effectlib/kzorvosurr/platform/registry.h"
 
 namespace {
@@ -82,11 +83,7 @@ Lines Registered(const std::string& path) {
 // The test program holds the module's code, so it is the registered server.
 std::string ThisProgram() { return std::filesystem::canonical("/proc/self/exe").string(); }
 
-class Registration : public ::testing::Test {
- protected:
-  void SetUp() override { InProcessRegistryClear(); }
-  void TearDown() override { InProcessRegistryClear(); }
-};
+using Registration = EmptyRegistry;
 
 TEST_F(Registration, WritesExactlyTheServersKeys) {
   ASSERT_EQ(DllRegisterServer(), S_OK);

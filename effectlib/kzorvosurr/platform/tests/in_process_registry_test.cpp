@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/platform/in_process_registry.h"
+#include "effectlib/kzorvosurr/platform/tests/empty_registry.h"
 #include "effectlib/kzorvosurr/platform/registry.h"
 
 namespace {
@@ -11,11 +12,7 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr RegistryRoot kCR = RegistryRoot::ClassesRoot;
 
-class InProcessRegistry : public ::testing::Test {
- protected:
-  void SetUp() override { InProcessRegistryClear(); }
-  void TearDown() override { InProcessRegistryClear(); }
-};
+using InProcessRegistry = EmptyRegistry;
 
 TEST_F(InProcessRegistry, CreatesPathsAndListsKeysAndValues) {
   ASSERT_EQ(RegistryCreateKey(kCR, "A\\B\\C"), S_OK);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/platform/in_process_registry.h"
+#include "effectlib/kzorvosurr/platform/tests/empty_registry.h"
 #include "effectlib/kzorvosurr/platform/registry.h"
 #include "effectlib/kzorvosurr/platform/registry_script.h"
 
@@ -17,11 +18,8 @@ constexpr RegistryRoot kCR = RegistryRoot::ClassesRoot;
 const RegistryReplacement kReplacements[] = {{"MODULE", "/opt/it's 100% here/lib.so"},
                                              {"ID", "{0000-ID}"}};
 
-class RegistryScript : public ::testing::Test {
+class RegistryScript : public EmptyRegistry {
  protected:
-  void SetUp() override { InProcessRegistryClear(); }
-  void TearDown() override { InProcessRegistryClear(); }
-
   static HRESULT Register(std::string_view script, std::string* error = nullptr) {
     return RunRegistryScript(script, RegistryScriptAction::Register, kReplacements, error);
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/platform/in_process_registry.h"
+#include "effectlib/kzorvosurr/platform/tests/empty_registry.h"
 #include "effectlib/kzorvosurr/platform/registry.h"
 #include "effectlib/kzorvosurr/platform/tests/vtable_slot.h"
 #include "effectlib/kzorvosurr/platform/type_library.h"
@@ -122,11 +123,7 @@ TEST(TypeLibraryStandIn, AnswersThroughTheStandardSlots) {
             DISP_E_MEMBERNOTFOUND);
 }
 
-class TypeLibraryRegistration : public ::testing::Test {
- protected:
-  void SetUp() override { InProcessRegistryClear(); }
-  void TearDown() override { InProcessRegistryClear(); }
-};
+using TypeLibraryRegistration = EmptyRegistry;
 
 TEST_F(TypeLibraryRegistration, WritesTheLibraryAndItsInterfaces) {
   ASSERT_EQ(RegisterTypeLibrary(kLibrary, "/usr/lib/test/libtest.so"), S_OK);

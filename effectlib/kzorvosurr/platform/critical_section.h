@@ -2,6 +2,8 @@
 // again while it holds it. It is made in two steps, as the platform's own:
 // construction leaves it uninitialised, and Initialize can fail, so an
 // object's creation reports that failure instead of running unlocked.
+// This build's section is a recursive mutex; the Windows module puts the
+// system's critical section behind the same class.
 #pragma once
 
 #include <cstdint>

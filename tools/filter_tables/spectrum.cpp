@@ -72,13 +72,16 @@ Response FadeOut(Response h, int32_t length, int32_t fade) {
     const double w = 0.5 - 0.5 * portable::Cos(portable::Pi * double(i) / double(fade));
     h[static_cast<size_t>(length - 1 - i)] *= w;
   }
+  // Exactly +0, whatever the sign of what the zero weight met.
+  if (fade > 0) h[static_cast<size_t>(length - 1)] = 0.0;
   return h;
 }
 
 void FadeIn(Response& h, int32_t fade) {
-  for (int32_t i = 0; i < fade && size_t(i) < h.size(); ++i) {
+  for (int32_t i = 1; i < fade && size_t(i) < h.size(); ++i) {
     h[static_cast<size_t>(i)] *= 0.5 - 0.5 * portable::Cos(portable::Pi * double(i) / double(fade));
   }
+  if (fade > 0 && !h.empty()) h[0] = 0.0;
 }
 
 double Peak(const Response& h) {

@@ -7,13 +7,13 @@
 // Gardner and Keith Martin, MIT Media Lab, 1994 (MIT_KEMAR_normal_pinna.sofa
 // as distributed with libmysofa), free to use provided the authors are cited.
 //
-// Checksum (64-bit FNV-1a of the tables' bytes): 0x1388d1419ec54e64
+// Checksum (64-bit FNV-1a of the tables' bytes): 0x0b0edac47802d364
 #include "effectlib/kzorvosurr/data/stereo_filter_tables.h"
 
 const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] = {
     // 0: cross-talk cancellation for loudspeakers at +-5 degrees; A, then B
     {
-    -0.0f, 0x1.3d37b8p-15f, 0x1.c8a85ep-12f, 0x1.6311c4p-12f, -0x1.9518fep-10f, -0x1.c1c1fcp-9f, -0x1.b163f2p-10f, 0x1.7b932ep-9f,
+    0.0f, 0x1.3d37b8p-15f, 0x1.c8a85ep-12f, 0x1.6311c4p-12f, -0x1.9518fep-10f, -0x1.c1c1fcp-9f, -0x1.b163f2p-10f, 0x1.7b932ep-9f,
     0x1.8e8dc4p-9f, -0x1.8f97ecp-8f, -0x1.1438aap-6f, -0x1.d22ed8p-7f, 0x1.7df426p-10f, 0x1.dbd90ap-8f, -0x1.5c2baep-7f, -0x1.fff3cep-6f,
     -0x1.c93254p-6f, -0x1.fae0c8p-8f, 0x1.8d304ap-9f, -0x1.9a2554p-8f, -0x1.b1eb7p-6f, -0x1.370d28p-5f, -0x1.6c145ap-6f, 0x1.0b282ap-7f,
     0x1.34e2c2p-7f, -0x1.ba3d74p-6f, -0x1.8f1c44p-5f, -0x1.ae6ebep-6f, -0x1.66203ep-9f, -0x1.c86ae4p-7f, -0x1.372724p-5f, -0x1.eb27e6p-5f,
@@ -79,7 +79,7 @@ const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] 
     0x1.ac2e9ep-13f, 0x1.b2e34ap-14f, -0x1.51fc88p-14f, -0x1.a19c62p-14f, -0x1.8d7696p-16f, 0x1.5c30ap-17f, 0x1.e9079ap-19f},
     // 1: cross-talk cancellation for loudspeakers at +-10 degrees; A, then B
     {
-    -0.0f, 0x1.dacfeap-14f, 0x1.6af21p-11f, -0x1.44222p-14f, -0x1.97d454p-9f, -0x1.e297c8p-9f, 0x1.405b7p-9f, 0x1.1d94acp-7f,
+    0.0f, 0x1.dacfeap-14f, 0x1.6af21p-11f, -0x1.44222p-14f, -0x1.97d454p-9f, -0x1.e297c8p-9f, 0x1.405b7p-9f, 0x1.1d94acp-7f,
     0x1.76f92cp-9f, -0x1.e12bc6p-7f, -0x1.93d512p-6f, -0x1.4d92ap-7f, 0x1.00fb2ep-6f, 0x1.32f1eap-6f, -0x1.4c8c54p-7f, -0x1.26081ap-5f,
     -0x1.a19302p-6f, 0x1.711872p-8f, 0x1.23e31ap-6f, -0x1.947f3p-9f, -0x1.1e6008p-5f, -0x1.5c35aap-5f, -0x1.5f932ap-7f, 0x1.d7396ap-6f,
     0x1.8ba1fp-6f, -0x1.846f82p-6f, -0x1.b1ad16p-5f, -0x1.ecbe0cp-6f, 0x1.ff105ep-9f, 0x1.0d3e9cp-8f, -0x1.8b1436p-6f, -0x1.e810fp-5f,
@@ -111,7 +111,7 @@ const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] 
     -0x1.20e9dcp-10f, -0x1.02ab8ap-11f, -0x1.4f31bep-11f, -0x1.cb5614p-11f, -0x1.7a201ep-12f, 0x1.3f58p-11f, 0x1.331238p-10f, 0x1.05395ep-10f,
     0x1.9052ccp-12f, -0x1.c80b8p-13f, -0x1.faae28p-12f, -0x1.8be39ap-12f, -0x1.0811c6p-13f, 0x1.9ed4b4p-15f, 0x1.fd9108p-14f, 0x1.2cbe8p-13f,
     0x1.edd838p-14f, 0x1.af67d2p-15f, -0x1.0459ccp-18f, -0x1.56b046p-16f, -0x1.1b3ddep-16f, -0x1.424f9ap-17f, -0x1.1d57dcp-19f, 0.0f,
-    -0.0f, 0x1.183fcap-17f, 0x1.228544p-11f, 0x1.0243fep-10f, -0x1.54d8c2p-12f, -0x1.f4d84ap-10f, 0x1.16efe8p-11f, 0x1.b92382p-8f,
+    0.0f, 0x1.183fcap-17f, 0x1.228544p-11f, 0x1.0243fep-10f, -0x1.54d8c2p-12f, -0x1.f4d84ap-10f, 0x1.16efe8p-11f, 0x1.b92382p-8f,
     0x1.108c9ep-7f, -0x1.42cc8cp-11f, -0x1.638764p-7f, -0x1.a2836ap-8f, 0x1.9113dap-7f, 0x1.9465bcp-6f, 0x1.08e92p-6f, -0x1.7f6b66p-9f,
     -0x1.2853eep-7f, 0x1.960ac2p-8f, 0x1.99045p-6f, 0x1.76a25p-6f, 0x1.112346p-11f, -0x1.b02b84p-7f, 0x1.a66734p-10f, 0x1.cf2cfap-6f,
     0x1.274bb8p-5f, 0x1.1acf1cp-6f, -0x1.01394ep-7f, -0x1.9c1a12p-7f, 0x1.575158p-7f, 0x1.269d7ep-5f, 0x1.f98f0ep-6f, 0x1.259fd6p-9f,
@@ -145,7 +145,7 @@ const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] 
     -0x1.153ceep-16f, -0x1.9760eap-15f, -0x1.c40194p-17f, -0x1.3bb612p-18f, -0x1.008436p-16f, -0x1.8f51e4p-17f, -0x1.2678dap-19f},
     // 2: cross-talk cancellation for loudspeakers at +-15 degrees; A, then B
     {
-    -0.0f, 0x1.d732c8p-17f, 0x1.abf8aep-10f, 0x1.6597p-9f, -0x1.9892dcp-9f, -0x1.87816p-7f, -0x1.d9a1cp-8f, 0x1.b336a8p-7f,
+    0.0f, 0x1.d732c8p-17f, 0x1.abf8aep-10f, 0x1.6597p-9f, -0x1.9892dcp-9f, -0x1.87816p-7f, -0x1.d9a1cp-8f, 0x1.b336a8p-7f,
     0x1.7655fap-6f, -0x1.509e1p-10f, -0x1.382d9ep-5f, -0x1.4a1afap-5f, 0x1.64cee4p-8f, 0x1.927664p-5f, 0x1.c6d19cp-6f, -0x1.6bee1ap-5f,
     -0x1.344e1p-4f, -0x1.5c2d8ap-6f, 0x1.78f0dcp-5f, 0x1.610ceap-5f, -0x1.4e65f6p-6f, -0x1.1f1772p-4f, -0x1.c88382p-5f, 0x1.c17a6ap-7f,
     0x1.1cfb8p-4f, 0x1.f8ab1p-6f, -0x1.23ed6ap-4f, -0x1.88cc8ep-4f, -0x1.df10a8p-8f, 0x1.c1baf2p-5f, 0x1.616f4p-7f, -0x1.0185f2p-4f,
@@ -211,7 +211,7 @@ const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] 
     0x1.34aa8ap-19f, -0x1.c1db46p-15f, -0x1.c189dep-14f, -0x1.4ab526p-14f, -0x1.c8cf48p-18f, 0x1.198a16p-16f, 0x1.490c5p-18f},
     // 3: cross-talk cancellation for loudspeakers at +-20 degrees; A, then B
     {
-    -0.0f, 0x1.214e84p-14f, 0x1.2504ecp-9f, 0x1.c7c612p-9f, -0x1.304c3ap-8f, -0x1.0f4b36p-6f, -0x1.03381p-7f, 0x1.36e8c4p-6f,
+    0.0f, 0x1.214e84p-14f, 0x1.2504ecp-9f, 0x1.c7c612p-9f, -0x1.304c3ap-8f, -0x1.0f4b36p-6f, -0x1.03381p-7f, 0x1.36e8c4p-6f,
     0x1.047a58p-5f, -0x1.08e3bep-7f, -0x1.993a94p-5f, -0x1.a71696p-5f, 0x1.336176p-6f, 0x1.f96f66p-5f, 0x1.2237a4p-5f, -0x1.213cd8p-4f,
     -0x1.76c154p-4f, -0x1.f08654p-7f, 0x1.3bde38p-4f, 0x1.91c6eap-5f, -0x1.4acfa6p-5f, -0x1.6b9f3p-4f, -0x1.c98902p-5f, 0x1.14a518p-5f,
     0x1.4fcb5ap-4f, 0x1.03252ap-5f, -0x1.cea83cp-4f, -0x1.ae5048p-4f, 0x1.45478p-7f, 0x1.72418cp-4f, -0x1.032bc2p-6f, -0x1.6763d8p-4f,
@@ -242,8 +242,8 @@ const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] 
     0x1.4370f4p-9f, 0x1.0680dep-9f, -0x1.5363bap-9f, -0x1.4e02dcp-8f, -0x1.565834p-10f, 0x1.44c482p-9f, 0x1.0c72dep-8f, 0x1.716edp-10f,
     -0x1.a15e78p-10f, -0x1.248214p-10f, -0x1.a79756p-12f, 0x1.94a4a2p-12f, -0x1.c9642cp-12f, -0x1.552e98p-10f, -0x1.43448ep-12f, 0x1.7eb392p-12f,
     0x1.ebdc46p-11f, 0x1.6ca918p-11f, -0x1.adcb84p-12f, -0x1.5fa9acp-11f, -0x1.f14ea6p-12f, -0x1.f13756p-17f, 0x1.b62982p-12f, 0x1.38156ap-12f,
-    0x1.88c974p-14f, -0x1.819ca8p-16f, 0x1.df9e9cp-19f, 0x1.c97a54p-15f, 0x1.427d5ep-16f, -0x1.dd8efep-17f, -0x1.248bb4p-17f, -0.0f,
-    -0.0f, -0x1.38f9dap-13f, -0x1.a54888p-14f, 0x1.9b215ep-10f, 0x1.3094e4p-9f, -0x1.dda648p-16f, -0x1.16b4eep-8f, -0x1.5a79fep-9f,
+    0x1.88c974p-14f, -0x1.819ca8p-16f, 0x1.df9e9cp-19f, 0x1.c97a54p-15f, 0x1.427d5ep-16f, -0x1.dd8efep-17f, -0x1.248bb4p-17f, 0.0f,
+    0.0f, -0x1.38f9dap-13f, -0x1.a54888p-14f, 0x1.9b215ep-10f, 0x1.3094e4p-9f, -0x1.dda648p-16f, -0x1.16b4eep-8f, -0x1.5a79fep-9f,
     0x1.4c21bcp-8f, 0x1.61fe96p-7f, 0x1.000214p-8f, -0x1.0ebc3ep-7f, -0x1.43e7a4p-8f, 0x1.59e4d6p-7f, 0x1.3bd96ep-6f, 0x1.9bf264p-8f,
     0x1.30b172p-9f, 0x1.f775f6p-10f, 0x1.5a4a6ap-7f, 0x1.c34f22p-7f, 0x1.1e97dcp-6f, 0x1.5cfbc6p-8f, -0x1.bf723ap-13f, 0x1.5869ecp-7f,
     0x1.3e1552p-6f, 0x1.571f4cp-7f, 0x1.48b212p-20f, 0x1.f0f77ep-7f, 0x1.f5795p-7f, 0x1.79caap-7f, 0x1.6fec8p-7f, 0x1.69243ep-6f,
@@ -274,10 +274,10 @@ const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] 
     0x1.63d502p-8f, 0x1.354096p-9f, -0x1.6a1812p-9f, -0x1.2e8b32p-8f, -0x1.147dcp-9f, 0x1.6e467cp-10f, 0x1.8ba2dp-10f, -0x1.b2f4aap-13f,
     -0x1.035736p-10f, -0x1.c3413ep-15f, 0x1.ea6562p-10f, 0x1.e870fcp-10f, 0x1.ab7b14p-17f, -0x1.31ddfap-10f, -0x1.7c4b08p-10f, -0x1.08ff74p-10f,
     -0x1.9555aap-11f, -0x1.89b3b8p-11f, -0x1.6e7f1p-12f, 0x1.7368c2p-13f, 0x1.126f48p-11f, 0x1.9ca77ep-12f, 0x1.c91318p-14f, -0x1.bbdf06p-14f,
-    -0x1.75e54ep-13f, -0x1.14c6b2p-14f, 0x1.34d5d4p-16f, 0x1.849564p-16f, 0x1.5e643p-19f, -0x1.21722p-17f, -0x1.6d6498p-19f, -0.0f},
+    -0x1.75e54ep-13f, -0x1.14c6b2p-14f, 0x1.34d5d4p-16f, 0x1.849564p-16f, 0x1.5e643p-19f, -0x1.21722p-17f, -0x1.6d6498p-19f},
     // 4: cross-talk cancellation for loudspeakers at +-30 degrees; A, then B
     {
-    -0.0f, -0x1.1d000ap-12f, 0x1.33f21p-11f, 0x1.141986p-8f, 0x1.b02d62p-10f, -0x1.4b795ep-7f, -0x1.209cb2p-6f, 0x1.6ae59ep-8f,
+    0.0f, -0x1.1d000ap-12f, 0x1.33f21p-11f, 0x1.141986p-8f, 0x1.b02d62p-10f, -0x1.4b795ep-7f, -0x1.209cb2p-6f, 0x1.6ae59ep-8f,
     0x1.888b2ap-6f, 0x1.6454c4p-7f, -0x1.d3206ep-6f, -0x1.59396p-5f, -0x1.49dc3p-6f, 0x1.d96f5ap-6f, 0x1.8a1f46p-5f, -0x1.d657c4p-6f,
     -0x1.6125fep-4f, -0x1.615046p-5f, 0x1.c8dec6p-5f, 0x1.948cb8p-6f, -0x1.d070b2p-7f, -0x1.d4b17ap-5f, -0x1.34e8c4p-5f, -0x1.8cd008p-6f,
     0x1.5fb9bp-4f, 0x1.4de5bp-5f, -0x1.75b2a8p-4f, -0x1.bcec06p-4f, 0x1.315ccp-5f, 0x1.5d1a54p-5f, -0x1.3ab4c4p-4f, -0x1.aa1cd2p-5f,
@@ -308,7 +308,7 @@ const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] 
     -0x1.695c44p-9f, -0x1.f29252p-11f, 0x1.204f46p-10f, -0x1.fd6aaep-11f, -0x1.33f5e2p-9f, -0x1.fd364p-9f, -0x1.2ba2e8p-11f, 0x1.1aeecap-9f,
     0x1.1b9b34p-10f, 0x1.2ebedep-10f, -0x1.3d9d5ep-9f, -0x1.a2001p-9f, -0x1.2560d6p-10f, 0x1.0167b4p-11f, 0x1.f80aacp-10f, 0x1.71fd5ap-12f,
     -0x1.92f3fcp-14f, 0x1.eb59fp-13f, 0x1.1ea624p-12f, 0x1.9c221p-11f, 0x1.95bf8ap-13f, -0x1.63f9f8p-12f, -0x1.164ef4p-12f, -0x1.c9d3p-13f,
-    -0x1.bed4dap-15f, 0x1.8df23ap-16f, 0x1.28fbcep-15f, 0x1.3102fcp-15f, 0x1.ac86d2p-18f, 0x1.179dbcp-19f, 0x1.27051ep-21f, -0.0f,
+    -0x1.bed4dap-15f, 0x1.8df23ap-16f, 0x1.28fbcep-15f, 0x1.3102fcp-15f, 0x1.ac86d2p-18f, 0x1.179dbcp-19f, 0x1.27051ep-21f, 0.0f,
     0.0f, 0x1.0838ecp-12f, -0x1.942b18p-12f, -0x1.1bef84p-9f, -0x1.c77cbp-10f, 0x1.15f80ap-8f, 0x1.4071dcp-7f, 0x1.b9ae3p-9f,
     -0x1.c62de4p-7f, -0x1.01ad6ep-6f, 0x1.f00c1cp-7f, 0x1.e93896p-6f, 0x1.3a92bep-7f, -0x1.65a548p-6f, -0x1.0b408cp-6f, 0x1.9728aep-11f,
     0x1.24d05cp-5f, 0x1.19f248p-5f, -0x1.27702p-7f, -0x1.50396ep-5f, 0x1.41fd54p-14f, 0x1.b9982ap-5f, 0x1.c9795ep-6f, -0x1.19560cp-8f,
@@ -343,4 +343,4 @@ const float StereoFilterTables[StereoFilterTableCount][StereoFilterTableLength] 
     0x1.ead3ecp-13f, 0x1.8f2b4ap-13f, 0x1.9626fap-14f, -0x1.7ecb66p-14f, -0x1.24582ap-14f, -0x1.02472ep-16f, 0x1.6810fap-22f},
 };
 
-const uint64_t StereoFilterTablesChecksum = 0x1388d1419ec54e64ull;
+const uint64_t StereoFilterTablesChecksum = 0x0b0edac47802d364ull;

@@ -7,7 +7,7 @@
 // Gardner and Keith Martin, MIT Media Lab, 1994 (MIT_KEMAR_normal_pinna.sofa
 // as distributed with libmysofa), free to use provided the authors are cited.
 //
-// Checksum (64-bit FNV-1a of the tables' bytes): 0x0187c1623e24e9ae
+// Checksum (64-bit FNV-1a of the tables' bytes): 0x7a59bbd26625862e
 #include "effectlib/kzorvosurr/data/tail_responses.h"
 
 // small room
@@ -781,7 +781,7 @@ const float TailResponsesFamily0[2][TailFamily0Length] = {
     -0x1.fedf7cp-22f, -0x1.ca2c8ep-23f, -0x1.05f64p-23f, -0x1.0d4f28p-22f, 0x1.47d6fcp-23f, 0x1.b3f79p-23f, 0x1.2e52fcp-21f, 0x1.223904p-23f,
     0x1.bf7db2p-23f, 0x1.1d088ep-24f, -0x1.e76044p-24f, 0x1.e2dde8p-25f, 0x1.7af31ep-23f, -0x1.cb6426p-26f, -0x1.2514d2p-26f, -0x1.e0de1ep-26f,
     -0x1.ab347p-23f, -0x1.511e78p-23f, -0x1.026b3ap-25f, 0x1.1a79f4p-28f, -0x1.66665cp-27f, 0x1.71559cp-26f, -0x1.c52006p-26f, -0x1.f156d4p-25f,
-    -0x1.807ea8p-25f, -0x1.d7e44ap-27f, -0x1.1538c4p-26f, -0x1.18882cp-26f, -0x1.03be3p-27f, -0x1.bc7516p-30f, -0x1.4c9bdcp-31f, -0.0f},
+    -0x1.807ea8p-25f, -0x1.d7e44ap-27f, -0x1.1538c4p-26f, -0x1.18882cp-26f, -0x1.03be3p-27f, -0x1.bc7516p-30f, -0x1.4c9bdcp-31f},
 };
 
 // medium room
@@ -1170,7 +1170,7 @@ const float TailResponsesFamily1[2][TailReadLength] = {
     -0x1.2c227ap-21f, -0x1.cd2ffap-20f, -0x1.6c0fb6p-19f, 0x1.bd96cep-22f, 0x1.7ebcacp-23f, -0x1.5afe9ep-20f, -0x1.01fe32p-21f, -0x1.0b1b7ap-20f,
     -0x1.323f0cp-19f, -0x1.d08db8p-21f, 0x1.d9583p-21f, 0x1.e90724p-26f, -0x1.9a909ep-23f, -0x1.40ae8ep-22f, -0x1.24b886p-20f, -0x1.1ee7c8p-22f,
     -0x1.9faf94p-24f, 0x1.d0cf84p-22f, -0x1.43516p-22f, -0x1.f8d65ep-22f, -0x1.2960fp-23f, -0x1.a84e22p-25f, 0x1.3f148ap-25f, 0x1.1a31dp-24f,
-    0x1.110368p-24f, -0x1.8b7e58p-25f, -0x1.65bb64p-27f, -0x1.b49d6ap-26f, 0x1.9bef52p-33f, -0x1.675fb8p-29f, -0x1.0391d6p-32f, -0.0f},
+    0x1.110368p-24f, -0x1.8b7e58p-25f, -0x1.65bb64p-27f, -0x1.b49d6ap-26f, 0x1.9bef52p-33f, -0x1.675fb8p-29f, -0x1.0391d6p-32f},
     {
     -0x1.9acd56p-10f, 0x1.0cc26cp-14f, -0x1.c134fp-16f, -0x1.9c7d8cp-11f, -0x1.eede84p-11f, -0x1.ac98cep-12f, -0x1.cd167p-12f, -0x1.c46b48p-13f,
     0x1.6e1df6p-9f, 0x1.2b5064p-9f, -0x1.bdf154p-10f, 0x1.2500ecp-9f, 0x1.8aedacp-11f, 0x1.39c3a4p-10f, 0x1.5f53dep-9f, 0x1.37730ap-9f,
@@ -1555,7 +1555,7 @@ const float TailResponsesFamily1[2][TailReadLength] = {
     0x1.0490e6p-21f, -0x1.a5f25p-21f, -0x1.d195fap-22f, -0x1.fa3f5p-20f, -0x1.30f9c8p-21f, 0x1.74321p-21f, 0x1.2d215ap-22f, -0x1.b75f3p-22f,
     -0x1.061a2cp-23f, -0x1.2e214p-23f, -0x1.2da78cp-22f, 0x1.76d9c4p-22f, 0x1.75655ap-24f, -0x1.a1432ap-21f, -0x1.2ae95ep-21f, -0x1.802424p-22f,
     0x1.60326ep-21f, 0x1.983ccap-22f, -0x1.7cda5ap-22f, -0x1.4bb56p-23f, 0x1.6f05a2p-24f, 0x1.c09d9ap-23f, -0x1.91421ap-23f, -0x1.436b2p-23f,
-    -0x1.49862p-25f, 0x1.b03eaep-25f, -0x1.9fdc22p-26f, -0x1.cdbbd8p-25f, -0x1.e02a8p-28f, -0x1.789764p-27f, -0x1.0a62dep-29f, -0.0f},
+    -0x1.49862p-25f, 0x1.b03eaep-25f, -0x1.9fdc22p-26f, -0x1.cdbbd8p-25f, -0x1.e02a8p-28f, -0x1.789764p-27f, -0x1.0a62dep-29f},
 };
 
 // large room
@@ -2338,4 +2338,4 @@ const TailResponsePair TailResponsePairs[HeadFamilyCount] = {
     {TailResponsesFamily2[0], TailResponsesFamily2[1], TailReadLength},
 };
 
-const uint64_t TailResponsesChecksum = 0x0187c1623e24e9aeull;
+const uint64_t TailResponsesChecksum = 0x7a59bbd26625862eull;

@@ -1,9 +1,11 @@
-// Column 0's complex forward FFT against FFTW in single precision on the same
-// 32-byte aligned split arrays: FFTW's guru split plan (FFTW_MEASURE), the same
-// plan without SIMD (FFTW_NO_SIMD), and FFTW's interleaved plan. Out of place;
-// column 0 gets a caller work buffer. Plans are made outside the timed loops.
-// After the runs a table gives ns per transform (the median when repeated) and
-// the ratio of column 0 to each FFTW variant (below 1: column 0 is faster).
+// The complex forward FFT of columns 0 and 1 against FFTW in single precision
+// on the same 32-byte aligned split arrays: FFTW's guru split plan
+// (FFTW_MEASURE), the same plan without SIMD (FFTW_NO_SIMD), and FFTW's
+// interleaved plan. Out of place; the library's transforms get a caller work
+// buffer. Plans are made outside the timed loops. After the runs a table
+// gives ns per transform (the median when repeated) and the ratios of column
+// 0 and column 1 to each FFTW variant and of column 1 to column 0 (below 1:
+// the library, or column 1, is faster).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -57,8 +59,18 @@ class SplitArrays {
 
 int32_t Order(int64_t n) { return __builtin_ctzll(static_cast<uint64_t>(n)); }
 
-void Column0(benchmark::State& state) {
+// The library's transform through the public entry points, with the column
+// the dispatch index selects; the index is restored afterwards.
+void Library(benchmark::State& state, int32_t column) {
   const int32_t n = static_cast<int32_t>(state.range(0));
+  if (column == CpuVariantSse3 && !__builtin_cpu_supports("sse3")) {
+    state.SkipWithError("no SSE3");
+    return;
+  }
+  struct Index {
+    explicit Index(int32_t column) { CpuVariantIndex = column; }
+    ~Index() { CpuVariantIndex = CpuVariantGeneric; }
+  } index(column);
   FftPlanRecord* plan = nullptr;
   SplitArrays a(n);
   if (ComplexFftCreate(&plan, Order(n), FftScaleNone, 0) != StatusOk || !a.Ok()) {
@@ -67,6 +79,11 @@ void Column0(benchmark::State& state) {
   }
   std::vector<uint8_t> work(size_t(plan->workBytes) + 32);
   a.Fill();
+  if (ComplexFftForward(a.SrcRe(), a.SrcIm(), a.DstRe(), a.DstIm(), plan, work.data()) != StatusOk) {
+    state.SkipWithError("the transform failed");
+    ComplexFftDestroy(plan);
+    return;
+  }
   for (auto _ : state) {
     ComplexFftForward(a.SrcRe(), a.SrcIm(), a.DstRe(), a.DstIm(), plan, work.data());
     benchmark::DoNotOptimize(a.DstRe());
@@ -74,6 +91,9 @@ void Column0(benchmark::State& state) {
   }
   ComplexFftDestroy(plan);
 }
+
+void Column0(benchmark::State& state) { Library(state, CpuVariantGeneric); }
+void Column1(benchmark::State& state) { Library(state, CpuVariantSse3); }
 
 void FftwSplit(benchmark::State& state, unsigned flags) {
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -138,20 +158,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%8s %12s %12s %7s %14s %7s %14s %7s\n", "points", "column0 ns", "split ns",
-                "ratio", "split nosimd", "ratio", "interleaved", "ratio");
+    std::printf("\n%8s %11s %11s %7s %11s %11s %13s %11s\n", "points", "column0 ns",
+                "column1 ns", "1 / 0", "split ns", "split nosimd", "interleaved", "");
     for (const auto& [n, t] : times_) {
-      const double ours = Get(t, "Column0");
-      std::printf("%8lld %12.1f", static_cast<long long>(n), ours);
+      const double c0 = Get(t, "Column0"), c1 = Get(t, "Column1");
+      std::printf("%8lld %11.1f %11.1f %7.2f", static_cast<long long>(n), c0, c1, Ratio(c1, c0));
+      for (const char* other : {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}) {
+        std::printf(" %11.1f", Get(t, other));
+      }
+      std::printf("\n%8s %11s %11s %7s", "", "", "", "ratios");
       for (const char* other : {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}) {
         const double theirs = Get(t, other);
-        std::printf(" %12.1f %7.2f", theirs, theirs > 0 ? ours / theirs : 0.0);
+        std::printf("  %4.2f/%4.2f", Ratio(c0, theirs), Ratio(c1, theirs));
       }
-      std::printf("\n");
+      std::printf("   (column 0 / column 1 to FFTW)\n");
     }
   }
 
  private:
+  static double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
   static double Get(const std::map<std::string, double>& t, const char* name) {
     const auto it = t.find(name);
     return it == t.end() ? 0.0 : it->second;
@@ -160,11 +185,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {64, 512, 4096, 65536}) b->Arg(n);
+  for (int64_t n : {64, 512, 4096, 65536, 1 << 20}) b->Arg(n);
   b->Unit(benchmark::kNanosecond);
 }
 
 BENCHMARK(Column0)->Apply(Sizes);
+BENCHMARK(Column1)->Apply(Sizes);
 BENCHMARK(FftwSplitMeasure)->Apply(Sizes);
 BENCHMARK(FftwSplitNoSimd)->Apply(Sizes);
 BENCHMARK(FftwInterleaved)->Apply(Sizes);

@@ -96,6 +96,7 @@ int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption
 // buffer is used from its first 32-byte boundary. Column 0 needs no work
 // buffer up to 4096 points and at most 32768 bytes above, so 32768 + 32
 // bytes always suffice there; 512 points never allocate.
+// Column 1 needs 8N bytes (plus 32 for the alignment) from 16 points on.
 int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,
                           float* dstIm, const FftPlanRecord* plan, uint8_t* work);
 int32_t ComplexFftDestroy(FftPlanRecord* plan);

@@ -67,7 +67,7 @@ struct S16Output {
 // Every body takes the dispatch column as its first template argument, so
 // that each column's kernels are functions of their own.
 
-template <int32_t Column>
+template <typename Column>
 S16Output ColumnS16Output(int16_t* out, int32_t scaleExponent) {
   return S16Output(out, scaleExponent, IirColumnConstants<Column>::IirKernelConstants);
 }
@@ -100,7 +100,7 @@ class HeldRows {
 // are taken four at a time into an accumulator, each group as
 // (p0 + p1) + (p3 + p2), and the last one to three taps as one more group;
 // single outputs then sum their products one by one from 0.
-template <int32_t Column, typename Src, int32_t FixedOrder>
+template <typename Column, typename Src, int32_t FixedOrder>
 void RealNumeratorOf(const Src* x, float* w, int64_t count, const float* tapsX4,
                      int32_t runtimeOrder) {
   const int32_t order = FixedOrder == kAnyOrder ? runtimeOrder : FixedOrder;
@@ -148,7 +148,7 @@ void RealNumeratorOf(const Src* x, float* w, int64_t count, const float* tapsX4,
   }
 }
 
-template <int32_t Column, typename Src>
+template <typename Column, typename Src>
 void RealNumerator(const Src* x, float* w, int64_t count, const float* tapsX4, int32_t order) {
   switch (order) {
     case 0:
@@ -173,7 +173,7 @@ void RealNumerator(const Src* x, float* w, int64_t count, const float* tapsX4, i
 // (P + w0 rowN) + ((w1 rowN+1 + w2 rowN+2) + (0, 0, 0, w3)), P summing them
 // oldest first, pairwise for four. Single outputs: w, then the products
 // oldest first. Every output goes to y and, with an integer output, to out.
-template <int32_t Column, bool ToS16, int32_t FixedOrder>
+template <typename Column, bool ToS16, int32_t FixedOrder>
 void RealRecursionOf(const float* w, float* y, int64_t count, const float* lookAheadRows,
                      int32_t runtimeOrder, const S16Output& out) {
   const IirKernelConstantBlock& k = IirColumnConstants<Column>::IirKernelConstants;
@@ -220,7 +220,7 @@ void RealRecursionOf(const float* w, float* y, int64_t count, const float* lookA
   }
 }
 
-template <int32_t Column, bool ToS16>
+template <typename Column, bool ToS16>
 void RealRecursion(const float* w, float* y, int64_t count, const float* rows, int32_t order,
                    const S16Output& out) {
   switch (order) {
@@ -244,7 +244,7 @@ void RealRecursion(const float* w, float* y, int64_t count, const float* rows, i
 // single outputs (w + y[m-2] r1) + y[m-1] r0. The two latest outputs travel
 // in registers; historyOnly writes y only for the last step and the single
 // outputs, which is all the next call reads.
-template <int32_t Column, bool ToS16>
+template <typename Column, bool ToS16>
 void BiquadRecursion(const float* w, float* y, int64_t count, const float* rows, bool historyOnly,
                      const S16Output& out) {
   const IirKernelConstantBlock& k = IirColumnConstants<Column>::IirKernelConstants;
@@ -280,7 +280,7 @@ void BiquadRecursion(const float* w, float* y, int64_t count, const float* rows,
 
 // w[j] = bN x[j] + ... + b0 x[j+N] in complex arithmetic, summed oldest
 // first, two complex outputs per step and a last single one.
-template <int32_t Column, typename Src, int32_t FixedOrder>
+template <typename Column, typename Src, int32_t FixedOrder>
 void ComplexNumeratorOf(const Src* x, float* w, int64_t count, const float* tapRows,
                         int32_t runtimeOrder) {
   const int32_t order = FixedOrder == kAnyOrder ? runtimeOrder : FixedOrder;
@@ -301,7 +301,7 @@ void ComplexNumeratorOf(const Src* x, float* w, int64_t count, const float* tapR
   if (j < count) StorePair(w + 2 * j, sum([](const Src* p) { return LoadPair(p); }, j));
 }
 
-template <int32_t Column, typename Src>
+template <typename Column, typename Src>
 void ComplexNumerator(const Src* x, float* w, int64_t count, const float* tapRows, int32_t order) {
   switch (order) {
     case 0:
@@ -327,7 +327,7 @@ void ComplexNumerator(const Src* x, float* w, int64_t count, const float* tapRow
 // oldest first, c_k being each block's first weight. historyOnly (orders 1
 // and 2) carries the last outputs in registers and writes y only for the
 // last two outputs of the last step and the single outputs.
-template <int32_t Column, bool ToS16, int32_t FixedOrder>
+template <typename Column, bool ToS16, int32_t FixedOrder>
 void ComplexRecursionOf(const float* w, float* y, int64_t count, const float* blocks,
                         int32_t runtimeOrder, bool historyOnly, const S16Output& out) {
   const IirKernelConstantBlock& k = IirColumnConstants<Column>::IirKernelConstants;
@@ -389,7 +389,7 @@ void ComplexRecursionOf(const float* w, float* y, int64_t count, const float* bl
   }
 }
 
-template <int32_t Column, bool ToS16>
+template <typename Column, bool ToS16>
 void ComplexRecursion(const float* w, float* y, int64_t count, const float* blocks, int32_t order,
                       bool historyOnly, const S16Output& out) {
   switch (order) {

@@ -13,11 +13,12 @@
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
 #include "dsp/iir/iir_state.h"
 
-// The builders of one column; Column is the dispatch column 0..3. Column 0
+// The builders of one column (Column: its tag, columnN::Column). Column 0
 // builds the plain record; columns 1 to 3 also the block kernels' tables.
-template <int32_t Column>
+template <typename Column>
 struct IirCreationOps {
   static int32_t IirCreate(IirState** out, const float* taps, int32_t order,
                            const float* delayLine);
@@ -43,19 +44,19 @@ int32_t IirStateSize(int32_t order, int32_t* byteCount, int32_t tag);
 // ErrNullPointer; ErrTagMismatch for a tag other than II01 and II02 (nothing
 // freed); else the block is freed when the record owns it.
 int32_t IirDestroy(IirState* state);
-using IirCreation = IirCreationOps<0>;
+using IirCreation = IirCreationOps<column0::Column>;
 }  // namespace column0
 
 namespace column1 {
 int32_t IirStateSize(int32_t order, int32_t* byteCount, int32_t tag);
-using IirCreation = IirCreationOps<1>;
+using IirCreation = IirCreationOps<column1::Column>;
 }  // namespace column1
 
 namespace column2 {
 int32_t IirStateSize(int32_t order, int32_t* byteCount, int32_t tag);
-using IirCreation = IirCreationOps<2>;
+using IirCreation = IirCreationOps<column2::Column>;
 }  // namespace column2
 
 namespace column3 {
-using IirCreation = IirCreationOps<3>;
+using IirCreation = IirCreationOps<column3::Column>;
 }  // namespace column3

@@ -16,4 +16,4 @@ int32_t IirDestroy(IirState* state) {
 
 }  // namespace column0
 
-template struct IirCreationOps<0>;
+template struct IirCreationOps<column0::Column>;

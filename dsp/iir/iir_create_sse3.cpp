@@ -9,4 +9,4 @@ int32_t IirStateSize(int32_t order, int32_t* byteCount, int32_t tag) {
 
 }  // namespace column1
 
-template struct IirCreationOps<1>;
+template struct IirCreationOps<column1::Column>;

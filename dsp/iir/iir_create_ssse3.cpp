@@ -10,5 +10,5 @@ int32_t IirStateSize(int32_t order, int32_t* byteCount, int32_t tag) {
 
 }  // namespace column2
 
-template struct IirCreationOps<2>;
-template struct IirCreationOps<3>;
+template struct IirCreationOps<column2::Column>;
+template struct IirCreationOps<column3::Column>;

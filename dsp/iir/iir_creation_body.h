@@ -32,7 +32,7 @@ T* TakeArea(uint8_t*& at, int64_t bytes) {
 // numerator values w[m..m+2]. Lane t of row j is c_0 times lane t-1 plus the
 // older lanes' terms plus c_(j+t), built up one lane at a time over all rows
 // in this fixed order. One copy per column.
-template <int32_t Column>
+template <typename Column>
 void FillLookAheadRows(const float* taps, int32_t n, float r, float* rows) {
   const auto row = [rows](int32_t j) { return rows + 4 * int64_t{j}; };
   for (int32_t j = 0; j < n; ++j) row(j)[0] = taps[n + 2 + j] * (0.0f - r);
@@ -59,7 +59,7 @@ void FillLookAheadRows(const float* taps, int32_t n, float r, float* rows) {
 
 }  // namespace
 
-template <int32_t Column>
+template <typename Column>
 int32_t IirCreationOps<Column>::IirNormaliseTaps(const float* taps, IirState* state) {
   const int32_t n = state->order;
   const float a0 = taps[n + 1];
@@ -82,7 +82,7 @@ int32_t IirCreationOps<Column>::IirNormaliseTaps(const float* taps, IirState* st
   return StatusOk;
 }
 
-template <int32_t Column>
+template <typename Column>
 int32_t IirCreationOps<Column>::IirBuildState(IirState** out, const float* taps, int32_t order,
                                               const float* delayLine, void* memory, int32_t tag) {
   using Traits = IirColumnTraits<Column>;
@@ -99,9 +99,9 @@ int32_t IirCreationOps<Column>::IirBuildState(IirState** out, const float* taps,
 
   if (order > 0) {
     if (delayLine != nullptr) {
-      Traits::CopyFloats(delayLine, state->delayLine, order);
+      Traits::Vector::CopyFloats(delayLine, state->delayLine, order);
     } else {
-      Traits::ZeroFloats(state->delayLine, order);
+      Traits::Vector::ZeroFloats(state->delayLine, order);
     }
   }
   state->delayLine[order] = 0.0f;
@@ -116,7 +116,7 @@ int32_t IirCreationOps<Column>::IirBuildState(IirState** out, const float* taps,
   return IirNormaliseTaps(taps, state);
 }
 
-template <int32_t Column>
+template <typename Column>
 int32_t IirCreationOps<Column>::IirMakeState(IirState** out, const float* taps, int32_t order,
                                              const float* delayLine, int32_t tag) {
   int32_t bytes = 0;
@@ -135,7 +135,7 @@ int32_t IirCreationOps<Column>::IirMakeState(IirState** out, const float* taps, 
   return status;
 }
 
-template <int32_t Column>
+template <typename Column>
 int32_t IirCreationOps<Column>::IirCreate(IirState** out, const float* taps, int32_t order,
                                           const float* delayLine) {
   if (taps == nullptr || out == nullptr) return ErrNullPointer;

@@ -1,5 +1,5 @@
 // The float kernels behind IirProcess and IirProcessInPlace in columns 1 to
-// 3, one copy per column (Column 1..3). They check nothing: the process
+// 3, one copy per column (Column: column1::Column to column3::Column). They check nothing: the process
 // operations hand them valid pointers, counts of 0 or more (0 writes
 // nothing) and tables built by the same column. w and the tables start on
 // 16-byte boundaries; sample arrays may have any alignment.
@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
 #include "dsp/iir/iir_state.h"
 
-template <int32_t Column>
+template <typename Column>
 struct IirFloatKernelSet {
   // One sample through an II01 record, bit for bit column 0's one-sample
   // step: y = b0 x + d0, then d_k = (b(k+1) x - a(k+1) y) + d(k+1) in rising
@@ -34,11 +35,11 @@ struct IirFloatKernelSet {
 };
 
 namespace column1 {
-using IirFloatKernels = IirFloatKernelSet<1>;
+using IirFloatKernels = IirFloatKernelSet<column1::Column>;
 }
 namespace column2 {
-using IirFloatKernels = IirFloatKernelSet<2>;
+using IirFloatKernels = IirFloatKernelSet<column2::Column>;
 }
 namespace column3 {
-using IirFloatKernels = IirFloatKernelSet<3>;
+using IirFloatKernels = IirFloatKernelSet<column3::Column>;
 }

@@ -2,7 +2,7 @@
 // column.
 #include "dsp/iir/iir_float_kernels_body.h"
 
-template struct IirColumnConstants<2>;
-template struct IirFloatKernelSet<2>;
-template struct IirColumnConstants<3>;
-template struct IirFloatKernelSet<3>;
+template struct IirColumnConstants<column2::Column>;
+template struct IirFloatKernelSet<column2::Column>;
+template struct IirColumnConstants<column3::Column>;
+template struct IirFloatKernelSet<column3::Column>;

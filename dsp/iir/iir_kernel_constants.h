@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
+
 struct alignas(16) IirKernelConstantBlock {
   double s32Upper[2];        // 1: upper clamp of S32 and CS32 results of double-state kernels
   double s16Upper[2];        // 2: upper clamp of S16 and CS16 results of double-state kernels
@@ -30,16 +32,16 @@ inline constexpr IirKernelConstantBlock IirKernelConstantValues = {
     {-32768, 32767, 0, 0},
 };
 
-template <int32_t Column>
+template <typename Column>
 struct IirColumnConstants {
   static const IirKernelConstantBlock IirKernelConstants;
 };
 
-template <int32_t Column>
+template <typename Column>
 const IirKernelConstantBlock IirColumnConstants<Column>::IirKernelConstants =
     IirKernelConstantValues;
 
 // Defined once, in the column's own files.
-extern template struct IirColumnConstants<1>;
-extern template struct IirColumnConstants<2>;
-extern template struct IirColumnConstants<3>;
+extern template struct IirColumnConstants<column1::Column>;
+extern template struct IirColumnConstants<column2::Column>;
+extern template struct IirColumnConstants<column3::Column>;

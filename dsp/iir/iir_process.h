@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
 #include "dsp/iir/iir_state.h"
 
 // Column 0: sample by sample, two samples per step from order 2 on.
@@ -23,18 +24,18 @@ struct IirProcessing {
 // Columns 1 to 3: chunks of at most 1024 samples; a chunk longer than four
 // times the order (the section count for II02) takes the block kernels and
 // rebuilds the delay line afterwards, a shorter one goes sample by sample.
-template <int32_t Column>
+template <typename Column>
 struct IirChunkProcessSet {
   static int32_t IirProcess(const float* src, float* dst, int32_t len, IirState* state);
   static int32_t IirProcessInPlace(float* data, int32_t len, IirState* state);
 };
 
 namespace column1 {
-using IirProcessing = IirChunkProcessSet<1>;
+using IirProcessing = IirChunkProcessSet<column1::Column>;
 }
 namespace column2 {
-using IirProcessing = IirChunkProcessSet<2>;
+using IirProcessing = IirChunkProcessSet<column2::Column>;
 }
 namespace column3 {
-using IirProcessing = IirChunkProcessSet<3>;
+using IirProcessing = IirChunkProcessSet<column3::Column>;
 }

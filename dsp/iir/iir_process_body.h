@@ -20,14 +20,14 @@
 
 namespace {
 
-template <int32_t Column>
+template <typename Column>
 struct IirChunkFilter {
   using Kernels = IirFloatKernelSet<Column>;
 
   static void OrderNChunk(const float* x, float* y, int32_t n, IirState* state) {
     const int32_t order = state->order;
     if (order == 0) {
-      IirColumnTraits<Column>::ScaleFloats(x, state->tapsX4[0], y, n);
+      IirColumnTraits<Column>::Vector::ScaleFloats(x, state->tapsX4[0], y, n);
       return;
     }
     if (n <= 4 * order) {
@@ -112,13 +112,13 @@ struct IirChunkFilter {
 
 }  // namespace
 
-template <int32_t Column>
+template <typename Column>
 int32_t IirChunkProcessSet<Column>::IirProcess(const float* src, float* dst, int32_t len,
                                                IirState* state) {
   return CheckedIirProcess<IirChunkFilter<Column>::Filter>(src, dst, len, state);
 }
 
-template <int32_t Column>
+template <typename Column>
 int32_t IirChunkProcessSet<Column>::IirProcessInPlace(float* data, int32_t len, IirState* state) {
   return CheckedIirProcess<IirChunkFilter<Column>::Filter>(data, data, len, state);
 }

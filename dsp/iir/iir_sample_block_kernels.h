@@ -1,5 +1,5 @@
 // Block IIR kernels for other sample types, columns 1 to 3, one copy per
-// column (Column 1..3); nothing in the library calls them. They filter in two
+// column (Column: column1::Column to column3::Column); nothing in the library calls them. They filter in two
 // passes like the float block kernels: a numerator pass into the work array
 // w (float, or complex float as interleaved pairs), then a recursion pass
 // four outputs per step. All arithmetic is single precision.
@@ -29,7 +29,9 @@
 
 #include <cstdint>
 
-template <int32_t Column>
+#include "dsp/core/column_traits.h"
+
+template <typename Column>
 struct IirSampleBlockKernelSet {
   static void BiquadBlockNumeratorS16(const int16_t* x, float* w, int64_t n, const float* taps);
   // Writes y only for the last four-output step and the single outputs after
@@ -57,11 +59,11 @@ struct IirSampleBlockKernelSet {
 };
 
 namespace column1 {
-using IirSampleBlockKernels = IirSampleBlockKernelSet<1>;
+using IirSampleBlockKernels = IirSampleBlockKernelSet<column1::Column>;
 }
 namespace column2 {
-using IirSampleBlockKernels = IirSampleBlockKernelSet<2>;
+using IirSampleBlockKernels = IirSampleBlockKernelSet<column2::Column>;
 }
 namespace column3 {
-using IirSampleBlockKernels = IirSampleBlockKernelSet<3>;
+using IirSampleBlockKernels = IirSampleBlockKernelSet<column3::Column>;
 }

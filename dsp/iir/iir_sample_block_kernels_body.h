@@ -6,26 +6,26 @@
 #include "dsp/iir/iir_kernel_constants.h"
 #include "dsp/iir/iir_sample_block_kernels.h"
 
-template <int32_t Column>
+template <typename Column>
 void IirSampleBlockKernelSet<Column>::BiquadBlockNumeratorS16(const int16_t* x, float* w, int64_t n,
                                                               const float* taps) {
   RealNumerator<Column>(x, w, n, taps, 2);
 }
 
-template <int32_t Column>
+template <typename Column>
 void IirSampleBlockKernelSet<Column>::BiquadBlockRecursionS16(const float* w, float* y, int64_t n,
                                                               const float* rows, int16_t* out,
                                                               int32_t scaleExponent) {
   BiquadRecursion<Column, true>(w, y, n, rows, true, ColumnS16Output<Column>(out, scaleExponent));
 }
 
-template <int32_t Column>
+template <typename Column>
 void IirSampleBlockKernelSet<Column>::IirBlockNumeratorS16(const int16_t* x, float* w, int64_t n,
                                                            const float* tapsX4, int32_t order) {
   RealNumerator<Column>(x, w, n, tapsX4, order);
 }
 
-template <int32_t Column>
+template <typename Column>
 void IirSampleBlockKernelSet<Column>::IirBlockRecursionS16(const float* w, float* y, int64_t n,
                                                            const float* lookAheadRows,
                                                            int32_t order, int16_t* out,
@@ -34,28 +34,28 @@ void IirSampleBlockKernelSet<Column>::IirBlockRecursionS16(const float* w, float
                               ColumnS16Output<Column>(out, scaleExponent));
 }
 
-template <int32_t Column>
+template <typename Column>
 void IirSampleBlockKernelSet<Column>::IirBlockNumeratorCF32(const float* x, float* w, int64_t n,
                                                             const float* complexTapRows,
                                                             int32_t order) {
   ComplexNumerator<Column>(x, w, n, complexTapRows, order);
 }
 
-template <int32_t Column>
+template <typename Column>
 void IirSampleBlockKernelSet<Column>::IirBlockRecursionCF32(const float* w, float* y, int64_t n,
                                                             const float* complexLookAheadRows,
                                                             int32_t order) {
   ComplexRecursion<Column, false>(w, y, n, complexLookAheadRows, order, false, S16Output{});
 }
 
-template <int32_t Column>
+template <typename Column>
 void IirSampleBlockKernelSet<Column>::IirBlockNumeratorCS16(const int16_t* x, float* w, int64_t n,
                                                             const float* complexTapRows,
                                                             int32_t order) {
   ComplexNumerator<Column>(x, w, n, complexTapRows, order);
 }
 
-template <int32_t Column>
+template <typename Column>
 void IirSampleBlockKernelSet<Column>::IirBlockRecursionCS16(const float* w, float* y, int64_t n,
                                                             const float* complexLookAheadRows,
                                                             int32_t order, int16_t* out,

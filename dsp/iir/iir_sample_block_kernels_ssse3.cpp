@@ -2,5 +2,5 @@
 // per column.
 #include "dsp/iir/iir_sample_block_kernels_body.h"
 
-template struct IirSampleBlockKernelSet<2>;
-template struct IirSampleBlockKernelSet<3>;
+template struct IirSampleBlockKernelSet<column2::Column>;
+template struct IirSampleBlockKernelSet<column3::Column>;

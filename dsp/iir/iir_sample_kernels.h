@@ -1,5 +1,5 @@
 // One-sample IIR kernels for other sample types, columns 1 to 3, one copy
-// per column (Column 1..3). Nothing in the library calls them. Each takes
+// per column (Column: column1::Column to column3::Column). Nothing in the library calls them. Each takes
 // one sample, advances the record's delay line by one sample and writes one
 // output; none reads the tag or the block tables, and none checks anything.
 //
@@ -39,9 +39,10 @@
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
 #include "dsp/iir/iir_state.h"
 
-template <int32_t Column>
+template <typename Column>
 struct IirSampleKernelSet {
   // Float and complex-float state.
   // order N, coefficients
@@ -105,11 +106,11 @@ struct IirSampleKernelSet {
 };
 
 namespace column1 {
-using IirSampleKernels = IirSampleKernelSet<1>;
+using IirSampleKernels = IirSampleKernelSet<column1::Column>;
 }
 namespace column2 {
-using IirSampleKernels = IirSampleKernelSet<2>;
+using IirSampleKernels = IirSampleKernelSet<column2::Column>;
 }
 namespace column3 {
-using IirSampleKernels = IirSampleKernelSet<3>;
+using IirSampleKernels = IirSampleKernelSet<column3::Column>;
 }

@@ -2,5 +2,5 @@
 // copy per column.
 #include "dsp/iir/iir_sample_kernels_body.h"
 
-template struct IirSampleKernelSet<2>;
-template struct IirSampleKernelSet<3>;
+template struct IirSampleKernelSet<column2::Column>;
+template struct IirSampleKernelSet<column3::Column>;

@@ -50,7 +50,7 @@ inline Complex<T> operator-(Complex<T> a, Complex<T> b) {
 
 // Every step takes the dispatch column as its first template argument, so
 // that each column's kernels are functions of their own.
-template <int32_t Column, typename T>
+template <typename Column, typename T>
 struct RealOrderN {
   using Value = T;
 
@@ -83,7 +83,7 @@ struct RealOrderN {
 // taps k, k+1 (k odd) the rows (bk.re, bk.re, bk+1.re, bk+1.re),
 // (-bk.im, bk.im, -bk+1.im, bk+1.im), (-ak.re, -ak.im, -ak+1.re, -ak+1.im),
 // (ak.im, -ak.re, ak+1.im, -ak+1.re); two complex cells per step.
-template <int32_t Column>
+template <typename Column>
 struct ComplexFloatOrderN {
   using Value = Complex<float>;
   static constexpr int32_t kTableFromOrder = 4;
@@ -147,7 +147,7 @@ inline Complex<double> FromVector(__m128d v) {
 }
 
 // The table: b0, then per tap k = 1..N bk and -ak, each in two rows.
-template <int32_t Column>
+template <typename Column>
 struct ComplexDoubleOrderN {
   using Value = Complex<double>;
 
@@ -172,7 +172,7 @@ struct ComplexDoubleOrderN {
 // Float state, two rows per section: (b0, b1, b2, -) and (-a1, -a2, -, -).
 // The lanes of P x + (d0, d1, 0, 0) give y and, plus the second row times y,
 // the new cells.
-template <int32_t Column>
+template <typename Column>
 struct RealFloatBiquad {
   using Value = float;
 
@@ -198,7 +198,7 @@ struct RealFloatBiquad {
 // section: (b0.re, b0.im, -b0.im, b0.re), (b1.re, b1.im, b2.re, b2.im),
 // (-b1.im, b1.re, -b2.im, b2.re), (-a1.re, -a1.im, -a2.re, -a2.im),
 // (a1.im, -a1.re, a2.im, -a2.re).
-template <int32_t Column>
+template <typename Column>
 struct ComplexFloatBiquad {
   using Value = Complex<float>;
   static constexpr int32_t kTableFromSections = 5;
@@ -247,7 +247,7 @@ struct ComplexFloatBiquad {
 
 // Double state, `order` cells, three rows per section: (b0, b0), (b1, b2),
 // (-a1, -a2). Both lanes compute y; the second updates d1.
-template <int32_t Column>
+template <typename Column>
 struct RealDoubleBiquad {
   using Value = double;
 
@@ -273,7 +273,7 @@ struct RealDoubleBiquad {
 
 // Complex double state, `sectionCount` sections, ten rows per section:
 // b0, b1, b2, -a1, -a2 each as the two rows of a complex coefficient.
-template <int32_t Column>
+template <typename Column>
 struct ComplexDoubleBiquad {
   using Value = Complex<double>;
 
@@ -300,7 +300,7 @@ struct ComplexDoubleBiquad {
 
 // One sample of type Sample through Engine: convert, step, optionally store
 // the result in the state's precision to stateOut, convert back.
-template <int32_t Column, typename Engine, typename Sample, bool Dual = false>
+template <typename Column, typename Engine, typename Sample, bool Dual = false>
 void RunOneSample(const typename Sample::Part* src, typename Sample::Part* dst,
                   typename ValueParts<typename Engine::Value>::Part* stateOut, IirState* state,
                   int32_t scaleExponent) {

@@ -18,8 +18,8 @@ namespace {
 template <typename Column>
 class IirFloatKernelTest : public testing::Test {
  protected:
-  using Kernels = IirFloatKernelSet<Column::value>;
-  static constexpr int32_t kColumn = Column::value;
+  using Kernels = IirFloatKernelSet<Column>;
+  static constexpr int32_t kColumn = Column::kIndex;
 };
 
 TYPED_TEST_SUITE(IirFloatKernelTest, KernelColumns);

@@ -10,14 +10,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "dsp/core/column_traits.h"
 #include "dsp/dsp.h"
 #include "dsp/iir/iir_state.h"
 #include "dsp/iir/tests/iir_reference.h"
 #include "dsp/iir/tests/support/iir_column_ops.h"
 
-template <int32_t C>
-using KernelColumn = std::integral_constant<int32_t, C>;
-using KernelColumns = testing::Types<KernelColumn<1>, KernelColumn<2>, KernelColumn<3>>;
+using KernelColumns = testing::Types<column1::Column, column2::Column, column3::Column>;
 
 // Values at a 16-byte boundary (plus offset bytes), with guard values on
 // both sides.

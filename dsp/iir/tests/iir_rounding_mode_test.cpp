@@ -16,9 +16,9 @@ namespace {
 template <typename Column>
 class IirRoundingModeTest : public testing::Test {
  protected:
-  using Kernels = IirSampleKernelSet<Column::value>;
-  using BlockKernels = IirSampleBlockKernelSet<Column::value>;
-  static constexpr int32_t kColumn = Column::value;
+  using Kernels = IirSampleKernelSet<Column>;
+  using BlockKernels = IirSampleBlockKernelSet<Column>;
+  static constexpr int32_t kColumn = Column::kIndex;
 
   void SetUp() override { saved_ = std::fegetround(); }
   void TearDown() override { std::fesetround(saved_); }

@@ -24,8 +24,8 @@ using Complex = std::complex<double>;
 template <typename Column>
 class IirSampleBlockKernelTest : public testing::Test {
  protected:
-  using Kernels = IirSampleBlockKernelSet<Column::value>;
-  static constexpr int32_t kColumn = Column::value;
+  using Kernels = IirSampleBlockKernelSet<Column>;
+  static constexpr int32_t kColumn = Column::kIndex;
 };
 
 TYPED_TEST_SUITE(IirSampleBlockKernelTest, KernelColumns);
@@ -298,7 +298,7 @@ TYPED_TEST(IirSampleBlockKernelTest, S16StreamWithTheRecordsTables) {
     TestFixture::Kernels::IirBlockNumeratorS16(chunk, record->workBuffer, 200 - n, record->tapsX4,
                                                n);
     for (int32_t i = 0; i < n; ++i) {
-      IirSampleKernelSet<TestFixture::kColumn>::IirStepS16Dual(
+      IirSampleKernelSet<TypeParam>::IirStepS16Dual(
           chunk + i, &out[size_t(start + i)], &y[size_t(start + i)], record.Get(), 0);
     }
     for (int32_t i = 0; i < n; ++i) {

@@ -91,7 +91,7 @@ SampleKernelCase Case(const char* name, Structure structure, Precision state) {
 
 }  // namespace sample_kernel_cases
 
-template <int32_t Column>
+template <typename Column>
 std::vector<SampleKernelCase> SampleKernelCases() {
   using K = IirSampleKernelSet<Column>;
   using sample_kernel_cases::Case;

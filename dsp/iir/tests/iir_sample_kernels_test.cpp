@@ -23,7 +23,7 @@ constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 template <typename Column>
 class IirSampleKernelTest : public testing::Test {
  protected:
-  std::vector<SampleKernelCase> cases = SampleKernelCases<Column::value>();
+  std::vector<SampleKernelCase> cases = SampleKernelCases<Column>();
 };
 
 TYPED_TEST_SUITE(IirSampleKernelTest, KernelColumns);

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "dsp/iir/iir_kernel_constants.h"
 #include "dsp/iir/iir_lanes.h"
@@ -75,6 +76,19 @@ S16Output ColumnS16Output(int16_t* out, int32_t scaleExponent) {
 // The block bodies take small orders as a template argument, so that their
 // taps or rows stay in registers; kAnyOrder reads the order at run time.
 constexpr int32_t kAnyOrder = -1;
+
+// body(std::integral_constant<int32_t, order>) for an order from First to
+// Last, body(std::integral_constant<int32_t, kAnyOrder>) for any other.
+template <int32_t First, int32_t Last, typename Body>
+void WithFixedOrder(int32_t order, const Body& body) {
+  if constexpr (First > Last) {
+    body(std::integral_constant<int32_t, kAnyOrder>{});
+  } else if (order == First) {
+    body(std::integral_constant<int32_t, First>{});
+  } else {
+    WithFixedOrder<First + 1, Last>(order, body);
+  }
+}
 
 // Rows (or tap groups) 0..Held-1 loaded once, the others read as needed.
 template <int32_t Held>
@@ -150,18 +164,9 @@ void RealNumeratorOf(const Src* x, float* w, int64_t count, const float* tapsX4,
 
 template <typename Column, typename Src>
 void RealNumerator(const Src* x, float* w, int64_t count, const float* tapsX4, int32_t order) {
-  switch (order) {
-    case 0:
-      return RealNumeratorOf<Column, Src, 0>(x, w, count, tapsX4, order);
-    case 1:
-      return RealNumeratorOf<Column, Src, 1>(x, w, count, tapsX4, order);
-    case 2:
-      return RealNumeratorOf<Column, Src, 2>(x, w, count, tapsX4, order);
-    case 3:
-      return RealNumeratorOf<Column, Src, 3>(x, w, count, tapsX4, order);
-    default:
-      return RealNumeratorOf<Column, Src, kAnyOrder>(x, w, count, tapsX4, order);
-  }
+  WithFixedOrder<0, 3>(order, [&](auto fixed) {
+    RealNumeratorOf<Column, Src, decltype(fixed)::value>(x, w, count, tapsX4, order);
+  });
 }
 
 // ---- Real recursion -------------------------------------------------------
@@ -223,18 +228,9 @@ void RealRecursionOf(const float* w, float* y, int64_t count, const float* lookA
 template <typename Column, bool ToS16>
 void RealRecursion(const float* w, float* y, int64_t count, const float* rows, int32_t order,
                    const S16Output& out) {
-  switch (order) {
-    case 1:
-      return RealRecursionOf<Column, ToS16, 1>(w, y, count, rows, order, out);
-    case 2:
-      return RealRecursionOf<Column, ToS16, 2>(w, y, count, rows, order, out);
-    case 3:
-      return RealRecursionOf<Column, ToS16, 3>(w, y, count, rows, order, out);
-    case 4:
-      return RealRecursionOf<Column, ToS16, 4>(w, y, count, rows, order, out);
-    default:
-      return RealRecursionOf<Column, ToS16, kAnyOrder>(w, y, count, rows, order, out);
-  }
+  WithFixedOrder<1, 4>(order, [&](auto fixed) {
+    RealRecursionOf<Column, ToS16, decltype(fixed)::value>(w, y, count, rows, order, out);
+  });
 }
 
 // ---- Biquad recursion -----------------------------------------------------
@@ -256,8 +252,7 @@ void BiquadRecursion(const float* w, float* y, int64_t count, const float* rows,
   for (int64_t s = 0; s < steps; ++s) {
     const int64_t m = 2 + 4 * s;
     const __m128 wv = _mm_load_ps(w + 4 * s);
-    const __m128 history =
-        _mm_add_ps(_mm_mul_ps(older, r1), _mm_mul_ps(newer, r0));
+    const __m128 history = _mm_add_ps(_mm_mul_ps(older, r1), _mm_mul_ps(newer, r0));
     const __m128 front =
         _mm_add_ps(_mm_mul_ps(Broadcast<0>(wv), r2), _mm_mul_ps(Broadcast<1>(wv), r3));
     const __m128 back = _mm_add_ps(_mm_mul_ps(Broadcast<2>(wv), r4), _mm_and_ps(wv, mask));
@@ -303,18 +298,9 @@ void ComplexNumeratorOf(const Src* x, float* w, int64_t count, const float* tapR
 
 template <typename Column, typename Src>
 void ComplexNumerator(const Src* x, float* w, int64_t count, const float* tapRows, int32_t order) {
-  switch (order) {
-    case 0:
-      return ComplexNumeratorOf<Column, Src, 0>(x, w, count, tapRows, order);
-    case 1:
-      return ComplexNumeratorOf<Column, Src, 1>(x, w, count, tapRows, order);
-    case 2:
-      return ComplexNumeratorOf<Column, Src, 2>(x, w, count, tapRows, order);
-    case 3:
-      return ComplexNumeratorOf<Column, Src, 3>(x, w, count, tapRows, order);
-    default:
-      return ComplexNumeratorOf<Column, Src, kAnyOrder>(x, w, count, tapRows, order);
-  }
+  WithFixedOrder<0, 3>(order, [&](auto fixed) {
+    ComplexNumeratorOf<Column, Src, decltype(fixed)::value>(x, w, count, tapRows, order);
+  });
 }
 
 // ---- Complex recursion ----------------------------------------------------
@@ -392,15 +378,10 @@ void ComplexRecursionOf(const float* w, float* y, int64_t count, const float* bl
 template <typename Column, bool ToS16>
 void ComplexRecursion(const float* w, float* y, int64_t count, const float* blocks, int32_t order,
                       bool historyOnly, const S16Output& out) {
-  switch (order) {
-    case 1:
-      return ComplexRecursionOf<Column, ToS16, 1>(w, y, count, blocks, order, historyOnly, out);
-    case 2:
-      return ComplexRecursionOf<Column, ToS16, 2>(w, y, count, blocks, order, historyOnly, out);
-    default:
-      return ComplexRecursionOf<Column, ToS16, kAnyOrder>(w, y, count, blocks, order, historyOnly,
-                                                          out);
-  }
+  WithFixedOrder<1, 2>(order, [&](auto fixed) {
+    ComplexRecursionOf<Column, ToS16, decltype(fixed)::value>(w, y, count, blocks, order,
+                                                              historyOnly, out);
+  });
 }
 
 }  // namespace

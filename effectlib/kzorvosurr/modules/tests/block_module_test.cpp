@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/block_module.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ TEST(BlockModule, FailedQueueAllocationStopsQueuePathOnly) {
   float* in[2] = {a.data(), b.data()};
   float* out[2] = {o.data(), o.data()};
   {
-    failing_allocation::Scope failing(5);
+    allocation_seam::Scope failing(5);
     EXPECT_EQ(m.Process(in, out, 100), 0);
   }
   EXPECT_EQ(m.constructionError, -1);

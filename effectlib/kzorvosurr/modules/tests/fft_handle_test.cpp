@@ -4,7 +4,7 @@
 
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/modules/tests/fft_reference.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST(FftHandle, FailedCacheAllocationLeavesAnEmptyHandle) {
   std::vector<float> re(512, 1.0f), im(512, 2.0f);
   float* channels[1] = {re.data()};
   memory_probe::Scope probe;
-  failing_allocation::Scope failing(0);
+  allocation_seam::Scope failing(0);
   FftHandle handle;
   EXPECT_EQ(handle.Get(), nullptr);
   EXPECT_EQ(handle.ProcessMono(re.data(), im.data(), 512), 0);

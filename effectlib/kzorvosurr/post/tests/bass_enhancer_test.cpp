@@ -8,8 +8,8 @@
 
 #include "effectlib/kzorvosurr/data/bass_presets.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -307,7 +307,7 @@ TEST(BassEnhancer, CoreBufferFailures) {
       {"growth", -1, 4 * 8 * 512, 1024, false},
   };
   for (const Case& c : cases) {
-    failing_allocation::Scope failing(c.allowed, c.largest);
+    allocation_seam::Scope failing(c.allowed, c.largest);
     BassEnhancer e;
     EXPECT_EQ(e.constructionError, 0) << c.name;
     const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "effectlib/kzorvosurr/post/compressor.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 

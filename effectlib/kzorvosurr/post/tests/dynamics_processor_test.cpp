@@ -4,8 +4,8 @@
 #include <random>
 
 #include "effectlib/kzorvosurr/post/dynamics_processor.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -115,12 +115,12 @@ TEST(DynamicsProcessor, FormatReachesBothStages) {
 }
 
 TEST(DynamicsProcessor, FailedLimiterRingsStopTheProcessor) {
-  failing_allocation::Scope none(0);
+  allocation_seam::Scope none(0);
   DynamicsProcessor unbuilt;
   EXPECT_EQ(unbuilt.constructionError, -1);
 
   // Rings for the two channels of the construction, none for six.
-  failing_allocation::FailAfter(2);
+  allocation_seam::FailAfter(2);
   DynamicsProcessor dp;
   ASSERT_EQ(dp.constructionError, 0);
   const WAVEFORMATEXTENSIBLE six = FloatFormat(6, 44100);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 #include "effectlib/kzorvosurr/post/tests/equalizer_test_support.h"
 
@@ -73,7 +73,7 @@ TEST(EqualizerChannel, FailedAllocationsLeaveTheBlockUnwritten) {
   for (int64_t successes = 0; successes < 6; ++successes) {
     std::unique_ptr<EqualizerChannel> ch;
     {
-      failing_allocation::Scope scope(successes);
+      allocation_seam::Scope scope(successes);
       ch = std::make_unique<EqualizerChannel>(kRate, Word(5, kBlockMode | kLowShelf | kHighShelf));
     }
     EXPECT_EQ(ch->constructionError, -1) << successes;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
 #include "effectlib/kzorvosurr/post/tests/equalizer_test_support.h"
 
@@ -426,9 +426,9 @@ TEST(Equalizer, BlockModeBandGainAtTheCentre) {
 }
 
 int64_t AllocationsOfOneEqualizer() {
-  const int64_t before = failing_allocation::Count();
+  const int64_t before = allocation_seam::Count();
   { Equalizer e; }
-  return failing_allocation::Count() - before;
+  return allocation_seam::Count() - before;
 }
 
 // A channel that could not allocate its buffers passes its own input on,
@@ -443,7 +443,7 @@ TEST(Equalizer, FailedChannelPassesItsInputThrough) {
   {
     // Channel 0 whole, channel 1's object but none of its arrays, the
     // others whole.
-    failing_allocation::Scope scope(2 + perChannel + 1, INT64_MAX, perChannel - 1);
+    allocation_seam::Scope scope(2 + perChannel + 1, INT64_MAX, perChannel - 1);
     e = std::make_unique<Equalizer>();
   }
   EXPECT_EQ(e->constructionError, 0);
@@ -462,7 +462,7 @@ TEST(Equalizer, FailedConstructionRefusesBlocks) {
   for (int64_t successes : {0, 1, 2}) {
     std::unique_ptr<Equalizer> e;
     {
-      failing_allocation::Scope scope(successes);
+      allocation_seam::Scope scope(successes);
       e = std::make_unique<Equalizer>();
     }
     EXPECT_EQ(e->constructionError, -1) << successes;

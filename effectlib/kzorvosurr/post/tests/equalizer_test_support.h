@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
 
 class EqualizerTestAccess {

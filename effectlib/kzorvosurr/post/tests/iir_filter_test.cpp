@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/post/iir_filter.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ TEST(IirFilter, PlanarCallsAreNotSupported) {
 TEST(IirFilter, AllocationFailuresStopProcessing) {
   // Staging the numerator and the denominator, then preparing them, in turn.
   for (int64_t allowed : {0, 1, 2, 3}) {
-    failing_allocation::Scope failing(allowed);
+    allocation_seam::Scope failing(allowed);
     IirFilter filter;
     Set(filter, {0.5f, 0.5f}, {1.0f, -0.5f});
     std::vector<float> y(16, 7.0f);
@@ -203,7 +203,7 @@ TEST(IirFilter, AllocationFailuresStopProcessing) {
     EXPECT_EQ(y, std::vector<float>(16, 7.0f)) << allowed;
     EXPECT_EQ(x, std::vector<float>(16, 1.0f)) << allowed;
   }
-  failing_allocation::Scope enough(4);
+  allocation_seam::Scope enough(4);
   IirFilter filter;
   Set(filter, {0.5f, 0.5f}, {1.0f, -0.5f});
   std::vector<float> x(16, 1.0f);

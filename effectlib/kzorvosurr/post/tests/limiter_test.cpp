@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -264,22 +264,22 @@ TEST(Limiter, MoreThanTwoChannels) {
 }
 
 TEST(Limiter, FailedRingsLeaveTheBuffersAlone) {
-  failing_allocation::Scope none(0);
+  allocation_seam::Scope none(0);
   Limiter unbuilt;
   EXPECT_EQ(unbuilt.constructionError, -1);
   const WAVEFORMATEXTENSIBLE stereo = FloatFormat(2, 44100);
   EXPECT_EQ(unbuilt.SetFormat(&stereo), -1);
 
   // Rings for the two channels of the construction, none for six.
-  failing_allocation::FailAfter(2);
-  const int64_t refusedBefore = failing_allocation::Refusals();
+  allocation_seam::FailAfter(2);
+  const int64_t refusedBefore = allocation_seam::Refusals();
   Limiter lim;
   ASSERT_EQ(lim.constructionError, 0);
   const WAVEFORMATEXTENSIBLE six = FloatFormat(6, 44100);
   EXPECT_EQ(lim.SetFormat(&six), -1);
   EXPECT_EQ(lim.constructionError, -1);
   EXPECT_EQ(lim.status, -1);
-  EXPECT_EQ(failing_allocation::Refusals() - refusedBefore, 1);
+  EXPECT_EQ(allocation_seam::Refusals() - refusedBefore, 1);
 
   for (Limiter* l : {&unbuilt, &lim}) {
     Planar in(6, 64, 0.5f);

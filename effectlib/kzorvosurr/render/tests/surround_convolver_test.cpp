@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "dsp/core/tests/support/counting_memory_table.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 
@@ -35,9 +35,10 @@ bool StoresMade(const SurroundConvolver& c) {
 }
 
 TEST(SurroundConvolver, ConstructionAllocatesOnlyTheTransformCache) {
-  const int64_t before = failing_allocation::Count();
-  SurroundConvolver c;
-  EXPECT_EQ(failing_allocation::Count() - before, 1);
+  std::unique_ptr<SurroundConvolver> made;
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { made.reset(new SurroundConvolver); }), 2)
+      << "the module and its transform cache";
+  const SurroundConvolver& c = *made;
   EXPECT_EQ(c.blockSize, 512);
   EXPECT_EQ(c.requestedBlockSize, 512);
   EXPECT_EQ(c.queueBlockSize, 512);
@@ -60,9 +61,7 @@ TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   EXPECT_TRUE(TwiddlesMade(c));
   EXPECT_FALSE(StoresMade(c));
   const SplitComplexBuffer* w1 = c.twiddleW1.get();
-  int64_t before = failing_allocation::Count();
-  ASSERT_EQ(c.SetFormat(&f), 0);
-  EXPECT_EQ(failing_allocation::Count(), before);
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { ASSERT_EQ(c.SetFormat(&f), 0); }), 0);
   EXPECT_EQ(c.twiddleW1.get(), w1);
 
   c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
@@ -79,9 +78,10 @@ TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   EXPECT_EQ(c.Update(), 0);
 
   const SplitComplexBuffer* store = c.headFilterStore.get();
-  before = failing_allocation::Count();
-  c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
-  EXPECT_EQ(failing_allocation::Count() - before, 2) << "the packed buffer's two arrays";
+  EXPECT_EQ(allocation_seam::AllocationsDuring(
+                [&] { c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072); }),
+            2)
+      << "the packed buffer's two arrays";
   EXPECT_EQ(c.headFilterStore.get(), store);
 }
 
@@ -205,12 +205,10 @@ TEST(SurroundConvolver, ProcessingAllocatesNothing) {
     Prepare(c, 8, filters);
     const Planar input = RandomStream(8, 8 * kBlock, 11);
     Render(c, input, chunk);  // makes the queues for 480
-    memory_probe::Scope probe;
-    const int64_t before = failing_allocation::Count();
-    const Planar got = Render(c, input, chunk);
-    EXPECT_EQ(failing_allocation::Count(), before) << chunk;
-    EXPECT_EQ(memory_probe::Get().allocations, 0) << chunk;
-    EXPECT_NE(got, Silence(2, 8 * kBlock));
+    Planar in = input, out = Silence(2, 8 * kBlock);
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] { RenderInPlace(c, in, out, chunk); }), 0)
+        << chunk;
+    EXPECT_NE(out, Silence(2, 8 * kBlock));
   }
 }
 
@@ -227,16 +225,16 @@ TEST(SurroundConvolver, TwiddleFailureAtFormatIsRetriedWhole) {
   int64_t made = 0;
   {
     SurroundConvolver probe;
-    const int64_t before = failing_allocation::Count();
+    const int64_t before = allocation_seam::Count();
     probe.SetFormat(&f);
-    made = failing_allocation::Count() - before;
+    made = allocation_seam::Count() - before;
   }
   ASSERT_EQ(made, 7) << "two tables of an object and two arrays each, one array";
   for (int64_t k = 0; k < made; ++k) {
     SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
     SurroundConvolver c;
     {
-      failing_allocation::Scope failing(k);
+      allocation_seam::Scope failing(k);
       EXPECT_EQ(c.SetFormat(&f), -1);
     }
     EXPECT_EQ(c.status, -1);
@@ -263,7 +261,7 @@ TEST(SurroundConvolver, LoadStopsWhenTheTwiddlesAreMissing) {
     SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
     SurroundConvolver c;
     {
-      failing_allocation::Scope failing(k);
+      allocation_seam::Scope failing(k);
       EXPECT_EQ(c.AllocatePartitions(1024, 3072), -1);
       EXPECT_FALSE(StoresMade(c));
       c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
@@ -297,9 +295,9 @@ TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
   {
     SurroundConvolver probe;
     formatted(probe);
-    const int64_t before = failing_allocation::Count();
+    const int64_t before = allocation_seam::Count();
     probe.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
-    made = failing_allocation::Count() - before;
+    made = allocation_seam::Count() - before;
   }
   ASSERT_EQ(made, 5 * 3 + 2) << "five stores, then the packed buffer";
   for (int64_t k = 0; k < made; ++k) {
@@ -307,7 +305,7 @@ TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
     SurroundConvolver c;
     formatted(c);
     {
-      failing_allocation::Scope failing(k);
+      allocation_seam::Scope failing(k);
       c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
     }
     EXPECT_EQ(c.constructionError, -1);
@@ -325,7 +323,7 @@ TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
     Block first(2, 18);
     ASSERT_EQ(c.ProcessBlock(first.Channels(), first.Channels()), 512);
     {
-      failing_allocation::Scope failing(k);
+      allocation_seam::Scope failing(k);
       c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
     }
     EXPECT_EQ(c.constructionError, -1) << k;

@@ -1,8 +1,11 @@
-// Formats and planar buffers for the tests of the engine's modules.
+// Formats, planar buffers and test signals for the tests of the engine's
+// modules.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
@@ -23,6 +26,15 @@ inline WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate) {
   f.Samples.wValidBitsPerSample = 32;
   f.SubFormat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
   return f;
+}
+
+// frames samples uniform in [-scale, scale].
+inline std::vector<float> Noise(int64_t frames, float scale, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> sample(-scale, scale);
+  std::vector<float> x(static_cast<size_t>(frames));
+  for (float& v : x) v = sample(rng);
+  return x;
 }
 
 // channels x frames floats with a ChannelArray over them.
@@ -51,5 +63,15 @@ struct Planar {
     for (auto& channel : data) pointers.push_back(channel.data());
   }
 };
+
+// Every channel uniform noise in [-scale, scale], each from its own seed.
+inline Planar NoisePlanar(int32_t channels, int32_t frames, float scale, uint32_t seed) {
+  Planar p(channels, frames);
+  for (size_t c = 0; c < p.data.size(); ++c) {
+    const std::vector<float> x = Noise(frames, scale, seed + uint32_t(c) * 7919u);
+    std::copy(x.begin(), x.end(), p.data[c].begin());  // the pointers stay valid
+  }
+  return p;
+}
 
 }  // namespace module_test

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "effectlib/kzorvosurr/post/dynamics_processor.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
@@ -10,17 +9,8 @@
 namespace {
 
 using module_test::FloatFormat;
+using module_test::NoisePlanar;
 using module_test::Planar;
-
-Planar Noise(int32_t channels, int32_t n, float scale, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> sample(-scale, scale);
-  Planar p(channels, n);
-  for (auto& ch : p.data) {
-    for (float& v : ch) v = sample(rng);
-  }
-  return p;
-}
 
 TEST(DynamicsProcessor, ConstructionDefaults) {
   DynamicsProcessor dp;
@@ -46,7 +36,7 @@ TEST(DynamicsProcessor, RunsTheCompressorThenTheLimiter) {
     limiter.SetFormat(&f);
 
     const int32_t n = 3000;
-    Planar in = Noise(channels, n, 3.0f, 11);
+    Planar in = NoisePlanar(channels, n, 3.0f, 11);
     const Planar original = in;
     Planar out(channels, n);
     Planar expected(channels, n);
@@ -68,7 +58,7 @@ TEST(DynamicsProcessor, PreGainScalesTheInputInPlace) {
   DynamicsProcessor dp;
   dp.preGainDb = 6.0f;
   dp.preGain = 2.0f;
-  Planar in = Noise(2, 500, 0.4f, 5);
+  Planar in = NoisePlanar(2, 500, 0.4f, 5);
   Planar doubled = in;
   for (auto& ch : doubled.data) {
     for (float& v : ch) v *= 2.0f;
@@ -86,7 +76,7 @@ TEST(DynamicsProcessor, PreGainScalesTheInputInPlace) {
 TEST(DynamicsProcessor, DisabledCopiesThrough) {
   DynamicsProcessor dp;
   dp.enabled = 0;
-  Planar in = Noise(2, 256, 5.0f, 9);
+  Planar in = NoisePlanar(2, 256, 5.0f, 9);
   Planar out(2, 256);
   EXPECT_EQ(dp.Process(in.channels(), out.channels(), 256), 256);
   EXPECT_EQ(out.data, in.data);

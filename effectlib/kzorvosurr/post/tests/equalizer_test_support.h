@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "effectlib/kzorvosurr/tests/support/module_test_support.h"
@@ -36,13 +35,7 @@ inline std::vector<float> Sine(double hz, int64_t frames, double amplitude = 1.0
   return x;
 }
 
-inline std::vector<float> Noise(int64_t frames, uint32_t seed = 5) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> d(-0.5f, 0.5f);
-  std::vector<float> x(static_cast<size_t>(frames));
-  for (float& v : x) v = d(rng);
-  return x;
-}
+inline std::vector<float> Noise(int64_t frames, uint32_t seed = 5) { return module_test::Noise(frames, 0.5f, seed); }
 
 inline std::vector<float> Impulse(int64_t frames, int64_t at) {
   std::vector<float> x(static_cast<size_t>(frames), 0.0f);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 
 class BlockModule : public AudioModule {
  public:
@@ -38,6 +39,8 @@ class BlockModule : public AudioModule {
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
   int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
 
+  // One queue of queueBlockSize floats per channel slot once the queue path
+  // has started; null before.
   float* inputQueues[MaxModuleChannels] = {};
   float* outputQueues[MaxModuleChannels] = {};
   int32_t queueBlockSize = 1;
@@ -52,4 +55,7 @@ class BlockModule : public AudioModule {
   void ReleaseQueues();
   int32_t InputChannels();
   int32_t OutputChannels();
+
+  SampleArray inputQueueStore_[MaxModuleChannels];   // behind inputQueues
+  SampleArray outputQueueStore_[MaxModuleChannels];  // behind outputQueues
 };

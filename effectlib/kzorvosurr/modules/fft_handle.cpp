@@ -2,9 +2,7 @@
 
 #include <new>
 
-FftHandle::FftHandle() { module_ = new (std::nothrow) FftCache; }
-
-FftHandle::~FftHandle() { delete module_; }
+FftHandle::FftHandle() { module_.reset(new (std::nothrow) FftCache); }
 
 int32_t FftHandle::NullTransform(const float* srcRe, const float* srcIm, float* dstRe,
                                  float* dstIm, int32_t n) {

@@ -15,8 +15,6 @@
 class FftHandle : public ModuleHandleBase {
  public:
   FftHandle();
-  // Deletes the cache.
-  ~FftHandle() override;
 
   // The cache's operations of the same names; an empty handle returns 0.
   virtual int32_t NullTransform(const float* srcRe, const float* srcIm, float* dstRe,
@@ -26,5 +24,5 @@ class FftHandle : public ModuleHandleBase {
                             int32_t n);
 
  private:
-  FftCache* Cache() const { return static_cast<FftCache*>(module_); }
+  FftCache* Cache() const { return static_cast<FftCache*>(module_.get()); }
 };

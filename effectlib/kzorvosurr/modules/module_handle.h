@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
 
 class ModuleHandleBase {
  public:
   ModuleHandleBase() = default;
-  // Does not delete the held module; ModuleHandle does.
+  // Deletes the held module, through its virtual destructor.
   virtual ~ModuleHandleBase() = default;
   ModuleHandleBase(const ModuleHandleBase&) = delete;
   ModuleHandleBase& operator=(const ModuleHandleBase&) = delete;
@@ -31,16 +32,15 @@ class ModuleHandleBase {
 
   // The held module, for owners that reach operations beyond the forwarders;
   // they cast it to the type their maker built. Null when empty.
-  AudioModule* Get() const { return module_; }
+  AudioModule* Get() const { return module_.get(); }
 
  protected:
-  AudioModule* module_ = nullptr;
+  std::unique_ptr<AudioModule> module_;
 };
 
 class ModuleHandle : public ModuleHandleBase {
  public:
   ModuleHandle() = default;
-  ~ModuleHandle() override;
 
   // Takes ownership of module (null leaves the handle empty), deleting any
   // module held before.

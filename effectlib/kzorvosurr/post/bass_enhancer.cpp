@@ -28,8 +28,6 @@ BassEnhancer::BassEnhancer()
   dirtyFlags = -1;
 }
 
-BassEnhancer::~BassEnhancer() { delete core; }
-
 int32_t BassEnhancer::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
   if (AudioModule::SetFormat(format) != 0) return -1;
   if (constructionError != 0 || core->constructionError != 0) {

@@ -11,7 +11,6 @@
 #include "effectlib/kzorvosurr/modules/module_handle.h"
 #include "effectlib/kzorvosurr/post/compressor.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
-#include "effectlib/kzorvosurr/post/sample_arrays.h"
 
 class DynamicsProcessor : public PlanarModule {
  public:

@@ -23,6 +23,7 @@
 
 #include "effectlib/kzorvosurr/modules/block_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 #include "effectlib/kzorvosurr/post/equalizer_preset.h"
 
@@ -96,7 +97,7 @@ class Equalizer : public BlockModule {
   void ForEachChannel(Action action);
 
   EqualizerPreset settings = {};
-  std::unique_ptr<float[]> scratch;              // BlockFrames
+  SampleArray scratch;                           // BlockFrames
   std::unique_ptr<EqualizerPreset[]> presets;    // presetCount, entry 0 "Reset"
   int32_t presetCount = 4;
   int32_t presetIndex = 0;

@@ -18,10 +18,6 @@ constexpr float kMaxHalfBandwidth = 0.49f * kPi;
 constexpr int32_t kBlockLength = 256;
 constexpr int32_t kTailLength = 1024;
 
-template <class T>
-std::unique_ptr<T[]> AllocateCleared(int32_t count) {
-  return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(count)]());
-}
 
 // 20 decibels per decade of gain, or 40 for a half-gain pass.
 float GainOf(float decibels, float perDecade) { return std::pow(10.0f, decibels / perDecade); }
@@ -110,7 +106,7 @@ EqualizerChannel::EqualizerChannel(int32_t rate, int32_t configuration)
       tailLength(kTailLength),
       workLength(kBlockLength + kTailLength),
       constructionError(0) {
-  bands = AllocateCleared<EqualizerBand>(MaxBands);
+  bands.reset(new (std::nothrow) EqualizerBand[MaxBands]());
   if (bands) {
     // Placeholders until the Equalizer writes its layout.
     const int32_t top = sampleRate / 2;
@@ -123,14 +119,13 @@ EqualizerChannel::EqualizerChannel(int32_t rate, int32_t configuration)
     }
   }
   const int32_t span = blockLength + workLength;
-  work.reset(new (std::nothrow) float[static_cast<size_t>(workLength)]);
-  lowAccumulator = AllocateCleared<float>(span);
-  highAccumulator = AllocateCleared<float>(span);
-  bandAccumulators = AllocateCleared<float>(MaxBands * span);
-  dryDelay = AllocateCleared<float>(workLength);
-  if (!bands || !work || !lowAccumulator || !highAccumulator || !bandAccumulators || !dryDelay) {
-    constructionError = -1;
-  }
+  // Every array is asked for, whatever became of the one before.
+  bool made = work.Reserve(workLength);
+  made &= lowAccumulator.ReserveCleared(span);
+  made &= highAccumulator.ReserveCleared(span);
+  made &= bandAccumulators.ReserveCleared(MaxBands * span);
+  made &= dryDelay.ReserveCleared(workLength);
+  if (!bands || !made) constructionError = -1;
   std::fill(bandOn, bandOn + MaxBands, uint8_t(1));
   RecomputeCoefficients();
 }
@@ -185,9 +180,7 @@ void EqualizerChannel::DesignBands() {
   }
   // In the series form the accumulators carry the whole signal in flight,
   // not only the bands' branches: clearing them would drop it.
-  if (cascade == 0 && bandAccumulators) {
-    std::fill_n(bandAccumulators.get(), size_t(MaxBands) * size_t(blockLength + workLength), 0.0f);
-  }
+  if (cascade == 0) bandAccumulators.Fill(0.0f);
 }
 
 float EqualizerChannel::LowShelfStep(float in) {

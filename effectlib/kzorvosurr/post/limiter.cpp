@@ -15,22 +15,15 @@ Limiter::Limiter()
       release(10.0f, 44100.0f),
       envelope(1.0f),
       ringMask(RingSize - 1),
-      writeIndex(0),
-      rings{} {
+      writeIndex(0) {
   SetLookahead(1.0f);
   if (!AllocateRings(2)) constructionError = -1;
 }
 
-Limiter::~Limiter() {
-  for (float* ring : rings) DeleteSamples(ring);
-}
-
 bool Limiter::AllocateRings(int32_t channels) {
   for (int32_t ch = 0; ch < channels; ++ch) {
-    if (rings[ch] != nullptr) continue;
-    rings[ch] = NewSamples(RingSize);
-    if (rings[ch] == nullptr) return false;
-    std::fill(rings[ch], rings[ch] + RingSize, 0.0f);
+    if (!rings[ch].Empty()) continue;
+    if (!rings[ch].ReserveCleared(RingSize)) return false;
   }
   return true;
 }
@@ -148,9 +141,7 @@ void Limiter::ResetState() {
   writeIndex = 0;
   heldPeak = threshold;
   envelope = threshold;
-  for (float* ring : rings) {
-    if (ring != nullptr) std::fill(ring, ring + RingSize, 0.0f);
-  }
+  for (SampleArray& ring : rings) ring.Fill(0.0f);
   queueFront_ = 0;
   queueCount_ = 0;
   frameNumber_ = 0;

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/modules/planar_module.h"
-#include "effectlib/kzorvosurr/post/sample_arrays.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/post/time_constant.h"
 
 class Limiter : public PlanarModule {
@@ -31,7 +31,6 @@ class Limiter : public PlanarModule {
   static constexpr int32_t MaxLookaheadSamples = RingSize - 1;
 
   Limiter();
-  ~Limiter() override;
 
   // The base refusals (0 or more than 8 channels), then rings for every
   // channel and the rate for both factors. 0, or -1 with status -1 (and
@@ -69,7 +68,7 @@ class Limiter : public PlanarModule {
   float envelope;
   int32_t ringMask;
   int32_t writeIndex;
-  float* rings[MaxModuleChannels];
+  SampleArray rings[MaxModuleChannels];  // RingSize samples each; empty for a channel not yet formatted
 
  private:
   // One frame's peak and its frame number, in the queue of candidates for

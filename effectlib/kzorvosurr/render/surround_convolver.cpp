@@ -118,26 +118,26 @@ int32_t SurroundConvolver::ProcessBlockInPlace(ChannelArray buf) { return Proces
 // ---- twiddles and stores --------------------------------------------------
 
 int32_t SurroundConvolver::CreateTwiddles() {
-  if (twiddleW1 != nullptr && twiddleW2 != nullptr && previousBlockStore_ != nullptr) return 0;
+  if (twiddleW1 != nullptr && twiddleW2 != nullptr && !previousBlockStore_.Empty()) return 0;
   // A part left from an earlier failure is made again with the rest.
   ReleaseTwiddles();
   twiddleW1 = MakeStore(fftSize);
   twiddleW2 = MakeStore(fftSize);
-  previousBlockStore_.reset(new (std::nothrow) float[static_cast<size_t>(SignalCount) * fftSize]);
-  if (twiddleW1 == nullptr || twiddleW2 == nullptr || previousBlockStore_ == nullptr) {
+  previousBlockStore_.Reserve(int64_t{SignalCount} * fftSize);
+  if (twiddleW1 == nullptr || twiddleW2 == nullptr || previousBlockStore_.Empty()) {
     ReleaseTwiddles();
     status = -1;
     return -1;
   }
   FillSplitTwiddles(*twiddleW1, *twiddleW2, fftSize);
-  for (int32_t i = 0; i < SignalCount; ++i) previousBlock[i] = previousBlockStore_.get() + i * fftSize;
+  for (int32_t i = 0; i < SignalCount; ++i) previousBlock[i] = previousBlockStore_.Data() + i * fftSize;
   return 0;
 }
 
 void SurroundConvolver::ReleaseTwiddles() {
   twiddleW1.reset();
   twiddleW2.reset();
-  previousBlockStore_.reset();
+  previousBlockStore_.Release();
   std::fill(previousBlock, previousBlock + SignalCount, nullptr);
 }
 
@@ -204,7 +204,8 @@ void SurroundConvolver::LoadFilters(const HeadResponses& heads, int32_t headLeng
   if (headPartitionCount > 1) Clear(*headHistoryStore);
   std::fill(previousBlock[0], previousBlock[0] + SignalCount * fftSize, 0.0f);
 
-  workSpectrum = SplitComplexBuffer(binCount);
+  // The packed buffer leaves the work store once and keeps its own arrays.
+  if (workSpectrum.isView != 0) workSpectrum = SplitComplexBuffer(binCount);
   if (workSpectrum.n != binCount) {
     constructionError = -1;
     return;

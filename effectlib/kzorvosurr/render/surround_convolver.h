@@ -38,6 +38,7 @@
 
 #include "effectlib/kzorvosurr/modules/block_module.h"
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/modules/split_complex_buffer.h"
 
 // h0 .. h4 of one head set, 1024 samples each: front pair same side, front
@@ -125,5 +126,5 @@ class SurroundConvolver : public BlockModule {
   void LoadPartition(const float* taps, SplitComplexBuffer& filter, int32_t partition);
   void Declick(ChannelArray out);
 
-  std::unique_ptr<float[]> previousBlockStore_;  // 5 x N, behind previousBlock
+  SampleArray previousBlockStore_;  // 5 x N, behind previousBlock
 };

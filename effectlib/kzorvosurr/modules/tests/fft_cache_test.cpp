@@ -29,7 +29,7 @@ void ExpectPlansMatchSizes(const FftCache& cache) {
 
 int32_t PlansMade(const FftCache& cache) {
   return static_cast<int32_t>(std::count_if(cache.plans, cache.plans + FftCacheSizes,
-                                            [](const FftPlan* p) { return p != nullptr; }));
+                                            [](const std::unique_ptr<FftPlan>& p) { return p != nullptr; }));
 }
 
 // Every bin for small sizes; for large ones a spread of bins, each still
@@ -164,8 +164,8 @@ TEST(FftCache, LaterTransformsAllocateNothing) {
   for (int32_t n : {512, 4096}) {
     SplitSignal x = RandomSignal(n, 3);
     ASSERT_EQ(cache.ProcessMono(x.re.data(), x.im.data(), n), n);
-    FftPlan* const plan = cache.plans[0];
-    const FftPlanRecord* const record = plan->record;
+    FftPlan* const plan = cache.plans[0].get();
+    const FftPlanRecord* const record = plan->record.get();
     memory_probe::Scope probe;
     int32_t transformed = 0;
     EXPECT_EQ(allocation_seam::AllocationsDuring(
@@ -174,8 +174,8 @@ TEST(FftCache, LaterTransformsAllocateNothing) {
         << n;
     ASSERT_EQ(transformed, n);
     EXPECT_EQ(memory_probe::Get().releases, 0) << n;
-    EXPECT_EQ(cache.plans[0], plan);
-    EXPECT_EQ(plan->record, record) << "no new library plan";
+    EXPECT_EQ(cache.plans[0].get(), plan);
+    EXPECT_EQ(plan->record.get(), record) << "no new library plan";
   }
 }
 

@@ -111,7 +111,7 @@ TEST(BassEnhancer, FormatSelectsTheRateRowAndTheNextUpdateLoadsIt) {
     EXPECT_EQ(core.lowPassB.stagedDenominator[1], -row[1]);
     EXPECT_EQ(core.bandPass2.stagedNumerator[2], -row[5]);
     EXPECT_EQ(core.bandPass3.stagedDenominator[2], -row[10]);
-    EXPECT_EQ(core.bandPass3.numeratorTaps, nullptr);
+    EXPECT_EQ(core.bandPass3.numeratorLength, 0);
   }
   for (uint32_t rate : {22050u, 96000u}) {
     Formatted f(rate);
@@ -186,7 +186,7 @@ TEST(BassEnhancer, MatchesAReferenceOfItsSignalPath) {
       at += length;
     }
     ASSERT_EQ(at, n);
-    EXPECT_EQ(f.enhancer.core->capacity, 4087);
+    EXPECT_EQ(f.enhancer.core->capacity, 512) << "longer calls go in pieces";
 
     Planar expected(2, n);
     ReferenceEnhancer reference(BassPresets[index * 8 + 1].values, rates[index]);
@@ -280,15 +280,20 @@ TEST(BassEnhancer, DisabledCopiesThrough) {
   EXPECT_EQ(out.data, in.data);
 }
 
-TEST(BassEnhancer, BuffersOnlyGrow) {
+// After the first buffer of a format nothing allocates: neither a longer
+// call nor a preset reload.
+TEST(BassEnhancer, ProcessingAllocatesNothingAfterTheFirstBuffer) {
   Formatted f(44100);
-  Planar buf = Music(1024, 44100.0, 5);
-  f.enhancer.ProcessInPlace(buf.channels(), 1024);
-  EXPECT_EQ(f.enhancer.core->capacity, 1024);
-  const float* monoSum = f.enhancer.core->monoSum;
-  f.enhancer.ProcessInPlace(buf.channels(), 512);
-  EXPECT_EQ(f.enhancer.core->capacity, 1024);
-  EXPECT_EQ(f.enhancer.core->monoSum, monoSum);
+  Planar first = Music(512, 44100.0, 5);
+  f.enhancer.ProcessInPlace(first.channels(), 512);
+  Planar longer = Music(4096, 44100.0, 9);
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { f.enhancer.ProcessInPlace(longer.channels(), 4096); }),
+            0);
+  f.enhancer.presetIndex = 6;
+  f.enhancer.dirtyFlags |= BassEnhancer::PresetChanged;
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { f.enhancer.ProcessInPlace(longer.channels(), 1000); }),
+            0);
+  EXPECT_EQ(f.enhancer.core->bandPass1Section.numerator[0], BassPresets[8 + 6].values[BassColumnBandPass1]);
 }
 
 // A core whose buffers could not be allocated makes SetFormat fail, and the
@@ -304,7 +309,6 @@ TEST(BassEnhancer, CoreBufferFailures) {
   const Case cases[] = {
       {"construction", 1, INT64_MAX, 256, true},
       {"filter coefficients", 2, INT64_MAX, 256, false},
-      {"growth", -1, 4 * 8 * 512, 1024, false},
   };
   for (const Case& c : cases) {
     allocation_seam::Scope failing(c.allowed, c.largest);

@@ -93,7 +93,7 @@ TEST(DynamicsProcessor, FormatReachesBothStages) {
   EXPECT_EQ(dp.compressor.timing.GetSampleRate(), 32000.0f);
   EXPECT_EQ(dp.limiter.GetSampleRate(), 32000.0f);
   EXPECT_EQ(dp.limiter.GetLookaheadSamples(), 44);
-  EXPECT_NE(dp.limiter.rings[7], nullptr);
+  EXPECT_EQ(dp.limiter.rings[7].Size(), Limiter::RingSize);
   EXPECT_EQ(dp.dirtyFlags, DynamicsProcessor::FormatChanged);
   // Its own change and one in each stage.
   EXPECT_EQ(dp.UpdateTree(), 3);

@@ -28,13 +28,7 @@ std::vector<float> Reference(const Taps& b, const Taps& a, const std::vector<flo
   return y;
 }
 
-std::vector<float> Noise(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-  std::vector<float> x(n);
-  for (float& v : x) v = sample(rng);
-  return x;
-}
+std::vector<float> Noise(size_t n, uint32_t seed) { return module_test::Noise(int64_t(n), 1.0f, seed); }
 
 void Set(IirFilter& filter, const Taps& b, const Taps& a) {
   filter.SetCoefficients(b.empty() ? nullptr : b.data(), static_cast<int32_t>(b.size()),
@@ -164,7 +158,38 @@ TEST(IirFilter, RestagingMidStream) {
     EXPECT_EQ(filter.dirtyFlags, IirFilter::CoefficientsChanged) << c.name;
     EXPECT_EQ(Filtered(filter, x), Reference(c.effectiveB, c.effectiveA, x)) << c.name;
     EXPECT_EQ(filter.denominatorLength, static_cast<int32_t>(c.effectiveA.size())) << c.name;
-    EXPECT_EQ(filter.denominatorTaps == nullptr, c.effectiveA.empty()) << c.name;
+    EXPECT_EQ(filter.denominatorHistory == nullptr, c.effectiveA.empty()) << c.name;
+  }
+}
+
+// Coefficients no longer than those the filter held before reuse its
+// arrays, so a change in the audio path allocates nothing.
+TEST(IirFilter, RestagingWithinTheLengthsHeldAllocatesNothing) {
+  struct Case {
+    Taps b, a;  // given; an empty numerator keeps the one before
+  };
+  const Case cases[] = {
+      {{0.5f, -0.2f, 0.1f}, {1.0f, 0.25f, -0.1f}},
+      {{0.5f}, {1.0f, -0.5f}},
+      {{0.2f, 0.2f}, {}},
+      {{}, {1.0f, 0.1f, 0.2f}},
+      {{0.1f, 0.7f, 0.1f}, {1.0f, -0.3f, 0.02f}},
+  };
+  IirFilter filter;
+  Taps b = {0.3f, 0.3f, 0.3f};
+  Set(filter, b, {1.0f, -0.6f, 0.1f});
+  const std::vector<float> x = Noise(300, 7);
+  Filtered(filter, x);
+  for (const Case& c : cases) {
+    if (!c.b.empty()) b = c.b;
+    std::vector<float> y = x;
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] {
+                Set(filter, c.b, c.a);
+                filter.ProcessMonoInPlace(y.data(), nullptr, 300);
+              }),
+              0)
+        << c.b.size() << " and " << c.a.size() << " taps";
+    EXPECT_EQ(y, Reference(b, c.a, x));
   }
 }
 
@@ -174,8 +199,8 @@ TEST(IirFilter, UpdateTakesOverOnce) {
   Set(filter, {1.0f, 1.0f}, {1.0f, 0.5f});
   EXPECT_EQ(filter.Update(), 1);
   EXPECT_EQ(filter.numeratorLength, 2);
-  EXPECT_EQ(filter.numeratorHistory, filter.numeratorTaps + 2);
-  EXPECT_EQ(filter.denominatorHistory, filter.denominatorTaps + 2);
+  EXPECT_EQ(filter.numeratorHistory, filter.numeratorTaps.Data() + 2);
+  EXPECT_EQ(filter.denominatorHistory, filter.denominatorTaps.Data() + 2);
   EXPECT_EQ(filter.Update(), 0);
 }
 

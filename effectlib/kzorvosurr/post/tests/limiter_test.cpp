@@ -42,9 +42,9 @@ TEST(Limiter, ConstructionDefaults) {
   EXPECT_NEAR(lim.attack.coefficient, 0.900842, 1e-6);
   EXPECT_NEAR(lim.release.coefficient, 0.989612, 1e-6);
   EXPECT_EQ(lim.dirtyFlags, Limiter::LookaheadChanged);
-  EXPECT_NE(lim.rings[0], nullptr);
-  EXPECT_NE(lim.rings[1], nullptr);
-  EXPECT_EQ(lim.rings[2], nullptr);
+  EXPECT_EQ(lim.rings[0].Size(), Limiter::RingSize);
+  EXPECT_EQ(lim.rings[1].Size(), Limiter::RingSize);
+  EXPECT_TRUE(lim.rings[2].Empty());
 }
 
 TEST(Limiter, QuietInputLeavesExactlyDelayed) {

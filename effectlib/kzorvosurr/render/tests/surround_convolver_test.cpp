@@ -52,7 +52,7 @@ TEST(SurroundConvolver, ConstructionAllocatesOnlyTheTransformCache) {
 }
 
 // Twiddles at the first SetFormat, stores at the first load; later calls
-// keep what exists, and a load only renews the packed transform buffer.
+// keep what exists, and a reload allocates nothing.
 TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   const FilterSet filters = RandomFilters(1);
   SurroundConvolver c;
@@ -80,8 +80,8 @@ TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   const SplitComplexBuffer* store = c.headFilterStore.get();
   EXPECT_EQ(allocation_seam::AllocationsDuring(
                 [&] { c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072); }),
-            2)
-      << "the packed buffer's two arrays";
+            0)
+      << "a reload allocates nothing";
   EXPECT_EQ(c.headFilterStore.get(), store);
 }
 
@@ -279,8 +279,8 @@ TEST(SurroundConvolver, LoadStopsWhenTheTwiddlesAreMissing) {
   }
 }
 
-// A store or packed-buffer allocation that fails at the first load, or the
-// packed buffer at a later one, leaves the module unusable for life.
+// A store or packed-buffer allocation that fails at the first load leaves
+// the module unusable for life; later loads allocate nothing.
 TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
   const FilterSet filters = RandomFilters(16);
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
@@ -316,21 +316,6 @@ TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
     EXPECT_EQ(c.SetFormat(&f), -1);
     c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);  // no store is written
     EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
-  }
-  for (int64_t k : {0, 1}) {
-    SurroundConvolver c;
-    Prepare(c, 2, filters);
-    Block first(2, 18);
-    ASSERT_EQ(c.ProcessBlock(first.Channels(), first.Channels()), 512);
-    {
-      allocation_seam::Scope failing(k);
-      c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
-    }
-    EXPECT_EQ(c.constructionError, -1) << k;
-    Block b(2, 19);
-    const Planar before = b.data;
-    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
-    EXPECT_EQ(b.data, before);
   }
 }
 

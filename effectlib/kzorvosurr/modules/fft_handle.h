@@ -23,6 +23,6 @@ class FftHandle : public ModuleHandleBase {
   virtual int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                             int32_t n);
 
- private:
-  FftCache* Cache() const { return static_cast<FftCache*>(module_.get()); }
+  // The cache this handle made; null when the handle is empty.
+  FftCache* Get() const { return static_cast<FftCache*>(module_.get()); }
 };

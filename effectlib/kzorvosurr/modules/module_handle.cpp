@@ -31,4 +31,3 @@ const WAVEFORMATEXTENSIBLE* ModuleHandleBase::GetInputFormat() {
   return module_ ? module_->GetInputFormat() : nullptr;
 }
 
-void ModuleHandle::Adopt(AudioModule* module) { module_.reset(module); }

@@ -92,5 +92,3 @@ int32_t BassEnhancer::UpdateTree() {
   if (enabled && core != nullptr) changed += core->UpdateTree();
   return changed;
 }
-
-void MakeBassEnhancerHandle(ModuleHandle& handle) { handle.Adopt(new (std::nothrow) BassEnhancer); }

@@ -47,6 +47,9 @@ class BassEnhancer : public PlanarModule {
   std::unique_ptr<BassEnhancerCore> core;  // null when its allocation failed
 };
 
-// Makes handle hold a new BassEnhancer, or nothing when it cannot be
-// allocated.
-void MakeBassEnhancerHandle(ModuleHandle& handle);
+using BassEnhancerHandle = ModuleHandleOf<BassEnhancer>;
+
+// Makes the handle own a new BassEnhancer (whose constructor records a core
+// it could not allocate in its own constructionError) and returns it; null,
+// with the handle empty, when the allocation fails.
+inline BassEnhancer* MakeBassEnhancerHandle(BassEnhancerHandle& handle) { return MakeModuleHandle(handle); }

@@ -250,5 +250,3 @@ int32_t Equalizer::ProcessBlock(ChannelArray in, ChannelArray out) {
 }
 
 int32_t Equalizer::ProcessBlockInPlace(ChannelArray buf) { return ProcessBlock(buf, buf); }
-
-void MakeEqualizerHandle(ModuleHandle& handle) { handle.Adopt(new (std::nothrow) Equalizer); }

@@ -104,6 +104,8 @@ class Equalizer : public BlockModule {
   std::unique_ptr<EqualizerChannel> channels[MaxModuleChannels];
 };
 
-// Makes the handle own a new Equalizer; it stays empty when the allocation
-// fails.
-void MakeEqualizerHandle(ModuleHandle& handle);
+using EqualizerHandle = ModuleHandleOf<Equalizer>;
+
+// Makes the handle own a new Equalizer and returns it; null, with the handle
+// empty, when the allocation fails.
+inline Equalizer* MakeEqualizerHandle(EqualizerHandle& handle) { return MakeModuleHandle(handle); }

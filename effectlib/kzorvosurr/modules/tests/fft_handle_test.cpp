@@ -12,14 +12,14 @@ namespace {
 TEST(FftHandle, HoldsTheCacheItMade) {
   FftHandle handle;
   ASSERT_NE(handle.Get(), nullptr);
-  auto* cache = dynamic_cast<FftCache*>(handle.Get());
+  FftCache* cache = handle.Get();
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->useCount, 1);
 }
 
 TEST(FftHandle, ForwardsTheTransforms) {
   FftHandle handle;
-  auto* cache = static_cast<FftCache*>(handle.Get());
+  FftCache* cache = handle.Get();
   const SplitSignal x = RandomSignal(512, 5);
   std::vector<float> re(512), im(512);
   ASSERT_EQ(handle.Transform(x.re.data(), x.im.data(), re.data(), im.data(), 512), 512);

@@ -328,10 +328,10 @@ TEST(BassEnhancer, CoreBufferFailures) {
 }
 
 TEST(BassEnhancer, HandleOwnsANewEnhancer) {
-  ModuleHandle handle;
-  MakeBassEnhancerHandle(handle);
-  auto* e = dynamic_cast<BassEnhancer*>(handle.Get());
+  BassEnhancerHandle handle;
+  BassEnhancer* e = MakeBassEnhancerHandle(handle);
   ASSERT_NE(e, nullptr);
+  EXPECT_EQ(handle.Get(), e);
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 48000);
   EXPECT_EQ(handle.SetFormat(&f), 0);
   EXPECT_EQ(e->rateIndex, 2);

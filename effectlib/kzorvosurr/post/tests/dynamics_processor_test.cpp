@@ -127,10 +127,10 @@ TEST(DynamicsProcessor, FailedLimiterRingsStopTheProcessor) {
 }
 
 TEST(DynamicsProcessor, HandleOwnsANewProcessor) {
-  ModuleHandle handle;
-  MakeDynamicsProcessorHandle(handle);
-  auto* dp = dynamic_cast<DynamicsProcessor*>(handle.Get());
+  DynamicsProcessorHandle handle;
+  DynamicsProcessor* dp = MakeDynamicsProcessorHandle(handle);
   ASSERT_NE(dp, nullptr);
+  EXPECT_EQ(handle.Get(), dp);
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
   EXPECT_EQ(handle.SetFormat(&f), 0);
   Planar buf(2, 100, 0.5f);

@@ -486,10 +486,10 @@ TEST(Equalizer, RefusesBlocksOfAnotherSize) {
 }
 
 TEST(Equalizer, HandleMakerAdoptsANewEqualizer) {
-  ModuleHandle handle;
-  MakeEqualizerHandle(handle);
-  auto* e = dynamic_cast<Equalizer*>(handle.Get());
+  EqualizerHandle handle;
+  Equalizer* e = MakeEqualizerHandle(handle);
   ASSERT_NE(e, nullptr);
+  EXPECT_EQ(handle.Get(), e);
   WAVEFORMATEXTENSIBLE f = Format(2);
   EXPECT_EQ(handle.SetFormat(&f), 0);
   const std::vector<float> x = Noise(8 * kBlock);

@@ -218,8 +218,6 @@ int32_t Equalizer::Update() {
   return 1;
 }
 
-int32_t Equalizer::UpdateTree() { return Update(); }
-
 void Equalizer::SetEnabled(int32_t flag) {
   if (flag == enabled) return;
   enabled = flag;
@@ -248,5 +246,3 @@ int32_t Equalizer::ProcessBlock(ChannelArray in, ChannelArray out) {
   }
   return BlockFrames;
 }
-
-int32_t Equalizer::ProcessBlockInPlace(ChannelArray buf) { return ProcessBlock(buf, buf); }

@@ -21,13 +21,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "effectlib/kzorvosurr/modules/block_module.h"
+#include "effectlib/kzorvosurr/modules/planar_block_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
 #include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 #include "effectlib/kzorvosurr/post/equalizer_preset.h"
 
-class Equalizer : public BlockModule {
+class Equalizer : public PlanarBlockModule {
  public:
   static constexpr int32_t BlockFrames = 256;
 
@@ -62,8 +62,6 @@ class Equalizer : public BlockModule {
   // to do in place). Returns 256, or 0 without touching the buffers when the
   // module failed to construct or its block size is not 256.
   int32_t ProcessBlock(ChannelArray in, ChannelArray out) override;
-  int32_t ProcessBlockInPlace(ChannelArray buf) override;
-  int32_t UpdateTree() override;
 
   // Marks UpdateEnabled only when the flag changes.
   void SetEnabled(int32_t flag);

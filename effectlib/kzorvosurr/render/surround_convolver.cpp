@@ -111,10 +111,6 @@ int32_t SurroundConvolver::Update() {
   return loaded;
 }
 
-int32_t SurroundConvolver::UpdateTree() { return Update(); }
-
-int32_t SurroundConvolver::ProcessBlockInPlace(ChannelArray buf) { return ProcessBlock(buf, buf); }
-
 // ---- twiddles and stores --------------------------------------------------
 
 int32_t SurroundConvolver::CreateTwiddles() {

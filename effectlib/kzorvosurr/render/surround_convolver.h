@@ -36,7 +36,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "effectlib/kzorvosurr/modules/block_module.h"
+#include "effectlib/kzorvosurr/modules/planar_block_module.h"
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
 #include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/modules/split_complex_buffer.h"
@@ -52,7 +52,7 @@ struct TailResponses {
   const float* response[2];
 };
 
-class SurroundConvolver : public BlockModule {
+class SurroundConvolver : public PlanarBlockModule {
  public:
   static constexpr int32_t SignalCount = 5;
   static constexpr int32_t HeadLength = 1024;
@@ -74,8 +74,6 @@ class SurroundConvolver : public BlockModule {
   // when constructionError or status is set, nothing is loaded yet, or the
   // input has another channel count than 2, 6 or 8. in may be out.
   int32_t ProcessBlock(ChannelArray in, ChannelArray out) override;
-  int32_t ProcessBlockInPlace(ChannelArray buf) override;
-  int32_t UpdateTree() override;
 
   // Loads the five head responses and the tail pair, empties every delay
   // line, restarts both rings and (at every load but the first) arms the

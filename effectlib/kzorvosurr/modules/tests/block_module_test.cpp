@@ -3,13 +3,13 @@
 #include <random>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/block_module.h"
+#include "effectlib/kzorvosurr/modules/planar_block_module.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 
 // Passes each block through unchanged (or refuses it) and counts the calls.
-class IdentityBlocks : public BlockModule {
+class IdentityBlocks : public PlanarBlockModule {
  public:
   explicit IdentityBlocks(int32_t block) { SetBlockSize(block); }
   int32_t ProcessBlock(ChannelArray in, ChannelArray out) override {
@@ -20,10 +20,10 @@ class IdentityBlocks : public BlockModule {
     }
     return blockSize;
   }
-  int32_t ProcessBlockInPlace(ChannelArray buf) override { return ProcessBlock(buf, buf); }
-  int32_t UpdateTree() override { return Update(); }
+  int32_t Update() override { return updates++; }
 
   int32_t blocks = 0;
+  int32_t updates = 5;
   bool refuse = false;
   float gain = 1.0f;
 };
@@ -73,6 +73,22 @@ struct Stream {
   int64_t fed = 0;
   std::vector<std::vector<float>> outputs = std::vector<std::vector<float>>(8);
 };
+
+// The standard forms go through the virtual table to the subclass's own
+// block and Update.
+TEST(BlockModule, StandardFormsReachTheBlockAndTheUpdate) {
+  IdentityBlocks m(4);
+  const WAVEFORMATEXTENSIBLE f = Format(1);
+  ASSERT_EQ(m.SetFormat(&f), 0);
+  m.gain = 2.0f;
+  float a[4] = {1, 2, 3, 4};
+  float* buf[1] = {a};
+  EXPECT_EQ(m.ProcessBlockInPlace(buf), 4);
+  EXPECT_EQ(m.blocks, 1);
+  EXPECT_EQ(a[3], 8.0f);
+  EXPECT_EQ(m.UpdateTree(), 5);
+  EXPECT_EQ(m.UpdateTree(), 6);
+}
 
 TEST(BlockModule, WholeBlocksTakeDirectPathWithoutDelay) {
   for (bool inPlace : {false, true}) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "dsp/core/tests/support/counting_memory_table.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 
@@ -26,7 +27,7 @@ struct Block {
 };
 
 bool TwiddlesMade(const SurroundConvolver& c) {
-  return c.twiddleW1 != nullptr && c.twiddleW2 != nullptr && c.previousBlock[0] != nullptr;
+  return c.realSplit.Created() && c.realSplit.Size() == 512 && c.previousBlock[0] != nullptr;
 }
 
 bool StoresMade(const SurroundConvolver& c) {
@@ -51,7 +52,7 @@ TEST(SurroundConvolver, ConstructionAllocatesOnlyTheTransformCache) {
   EXPECT_EQ(c.workStore, nullptr);
 }
 
-// Twiddles at the first SetFormat, stores at the first load; later calls
+// Split tables at the first SetFormat, stores at the first load; later calls
 // keep what exists, and a reload allocates nothing.
 TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   const FilterSet filters = RandomFilters(1);
@@ -60,9 +61,9 @@ TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   ASSERT_EQ(c.SetFormat(&f), 0);
   EXPECT_TRUE(TwiddlesMade(c));
   EXPECT_FALSE(StoresMade(c));
-  const SplitComplexBuffer* w1 = c.twiddleW1.get();
+  const float* w1 = c.realSplit.TwiddleW1().re;
   EXPECT_EQ(allocation_seam::AllocationsDuring([&] { ASSERT_EQ(c.SetFormat(&f), 0); }), 0);
-  EXPECT_EQ(c.twiddleW1.get(), w1);
+  EXPECT_EQ(c.realSplit.TwiddleW1().re, w1);
 
   c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
   ASSERT_TRUE(StoresMade(c));
@@ -72,8 +73,7 @@ TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   EXPECT_EQ(c.tailHistoryStore->n, 6 * 513);
   EXPECT_EQ(c.headFilterStore->n, 5 * 2 * 513);
   EXPECT_EQ(c.tailFilterStore->n, 2 * 6 * 513);
-  EXPECT_EQ(c.workSpectrum.isView, 0);
-  EXPECT_EQ(c.workSpectrum.n, 513);
+  EXPECT_EQ(c.workStore->n, 4 * 513);
   EXPECT_EQ(c.Update(), 1) << "a load sets the bit of value 1";
   EXPECT_EQ(c.Update(), 0);
 
@@ -229,7 +229,7 @@ TEST(SurroundConvolver, TwiddleFailureAtFormatIsRetriedWhole) {
     probe.SetFormat(&f);
     made = allocation_seam::Count() - before;
   }
-  ASSERT_EQ(made, 7) << "two tables of an object and two arrays each, one array";
+  ASSERT_EQ(made, 7) << "two arrays each of two tables and the packed buffer, one array";
   for (int64_t k = 0; k < made; ++k) {
     SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
     SurroundConvolver c;
@@ -238,8 +238,7 @@ TEST(SurroundConvolver, TwiddleFailureAtFormatIsRetriedWhole) {
       EXPECT_EQ(c.SetFormat(&f), -1);
     }
     EXPECT_EQ(c.status, -1);
-    EXPECT_EQ(c.twiddleW1, nullptr);
-    EXPECT_EQ(c.twiddleW2, nullptr);
+    EXPECT_FALSE(c.realSplit.Created());
     EXPECT_EQ(c.previousBlock[0], nullptr);
     ASSERT_EQ(c.SetFormat(&f), 0);
     ASSERT_TRUE(TwiddlesMade(c));
@@ -279,8 +278,8 @@ TEST(SurroundConvolver, LoadStopsWhenTheTwiddlesAreMissing) {
   }
 }
 
-// A store or packed-buffer allocation that fails at the first load leaves
-// the module unusable for life; later loads allocate nothing.
+// A store allocation that fails at the first load leaves the module unusable
+// for life; later loads allocate nothing.
 TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
   const FilterSet filters = RandomFilters(16);
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
@@ -299,7 +298,7 @@ TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
     probe.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
     made = allocation_seam::Count() - before;
   }
-  ASSERT_EQ(made, 5 * 3 + 2) << "five stores, then the packed buffer";
+  ASSERT_EQ(made, 5 * 3) << "five stores";
   for (int64_t k = 0; k < made; ++k) {
     SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
     SurroundConvolver c;
@@ -317,6 +316,25 @@ TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
     c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);  // no store is written
     EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
   }
+}
+
+// A transform plan the library cannot make is a failed allocation too: the
+// load does not go on with untransformed filters, and nothing is rendered.
+TEST(SurroundConvolver, TransformThatCannotBeMadeDisablesTheModule) {
+  const FilterSet filters = RandomFilters(20);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  SurroundConvolver c;
+  ASSERT_EQ(c.SetFormat(&f), 0);
+  {
+    memory_probe::Scope probe;
+    memory_probe::FailAfter(0);
+    c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  }
+  EXPECT_EQ(c.constructionError, -1);
+  Block b(2, 21);
+  const Planar before = b.data;
+  EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+  EXPECT_EQ(b.data, before);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ int32_t BlockModule::OutputChannels() {
 }
 
 int32_t BlockModule::Process(ChannelArray in, ChannelArray out, int32_t n) {
-  if (n < 0) return 0;
+  if (n < 0 || status != 0 || constructionError != 0) return 0;
   if (queuesActive == 0 && n % queueBlockSize == 0) return ProcessDirect(in, out, n);
   return ProcessQueued(in, out, n);
 }
@@ -76,7 +76,6 @@ int32_t BlockModule::ProcessDirect(ChannelArray in, ChannelArray out, int32_t n)
 }
 
 int32_t BlockModule::ProcessQueued(ChannelArray in, ChannelArray out, int32_t n) {
-  if (constructionError != 0) return 0;
   if (queuesActive == 0 && !StartQueues()) return 0;
 
   const int32_t block = queueBlockSize;

@@ -177,6 +177,35 @@ TEST(BlockModule, RefusedBlockGivesSilence) {
   }
 }
 
+// Before a format is accepted, after one is refused, and after an
+// allocation failure, Process returns 0 on both paths and leaves every
+// buffer as it was.
+TEST(BlockModule, UnusableModuleTouchesNothing) {
+  auto expectUntouched = [](IdentityBlocks& m, const char* state) {
+    for (int32_t frames : {8, 6}) {
+      std::vector<float> a(8, 3.0f), b(8, 4.0f), o(8, 9.0f), p(8, 9.0f);
+      float* in[2] = {a.data(), b.data()};
+      float* out[2] = {o.data(), p.data()};
+      EXPECT_EQ(m.Process(in, out, frames), 0) << state << ", " << frames << " frames";
+      EXPECT_EQ(m.ProcessInPlace(in, frames), 0) << state << ", " << frames << " frames";
+      EXPECT_EQ(a, std::vector<float>(8, 3.0f)) << state;
+      EXPECT_EQ(b, std::vector<float>(8, 4.0f)) << state;
+      EXPECT_EQ(o, std::vector<float>(8, 9.0f)) << state;
+      EXPECT_EQ(p, std::vector<float>(8, 9.0f)) << state;
+      EXPECT_EQ(m.blocks, 0) << state;
+    }
+  };
+  IdentityBlocks m(4);
+  expectUntouched(m, "unformatted");
+  const WAVEFORMATEXTENSIBLE refused = Format(9);
+  ASSERT_EQ(m.SetFormat(&refused), -1);
+  expectUntouched(m, "refused");
+  const WAVEFORMATEXTENSIBLE f = Format(2);
+  ASSERT_EQ(m.SetFormat(&f), 0);
+  m.constructionError = -1;
+  expectUntouched(m, "construction error");
+}
+
 TEST(BlockModule, NegativeCountDoesNothing) {
   IdentityBlocks m(512);
   float a[4] = {1, 2, 3, 4};
@@ -186,7 +215,7 @@ TEST(BlockModule, NegativeCountDoesNothing) {
   EXPECT_EQ(m.queuesActive, 0);
 }
 
-TEST(BlockModule, FailedQueueAllocationStopsQueuePathOnly) {
+TEST(BlockModule, FailedQueueAllocationStopsTheModule) {
   IdentityBlocks m(512);
   const WAVEFORMATEXTENSIBLE f = Format(2);
   ASSERT_EQ(m.SetFormat(&f), 0);
@@ -200,7 +229,8 @@ TEST(BlockModule, FailedQueueAllocationStopsQueuePathOnly) {
   EXPECT_EQ(m.constructionError, -1);
   EXPECT_EQ(o[0], 8.0f) << "output untouched";
   EXPECT_EQ(m.Process(in, out, 100), 0) << "stays refused";
-  EXPECT_EQ(m.Process(in, out, 512), 512) << "the direct path still runs";
+  EXPECT_EQ(m.Process(in, out, 512), 0) << "and so does the direct path";
+  EXPECT_EQ(o[0], 8.0f);
 }
 
 TEST(BlockModule, NewBlockSizeAfterQueuesRebuildsThem) {

@@ -185,6 +185,34 @@ TEST(SurroundConvolver, AcceptsTwoSixOrEightChannels) {
   }
 }
 
+// After a refused format the re-blocking call returns 0 and writes nothing,
+// on the direct path and on the queues; an accepted format brings it back.
+TEST(SurroundConvolver, RefusedFormatProcessesNothing) {
+  const FilterSet filters = RandomFilters(22);
+  for (int32_t chunk : {512, 480}) {
+    SurroundConvolver c;
+    Prepare(c, 2, filters);
+    Planar warm = RandomStream(2, 2 * kBlock, 23), warmOut = Silence(2, 2 * kBlock);
+    RenderInPlace(c, warm, warmOut, chunk);
+    for (uint16_t refused : {4, 5}) {
+      const WAVEFORMATEXTENSIBLE f = FloatFormat(refused);
+      ASSERT_EQ(c.SetFormat(&f), -1);
+      Block b(refused, 24);
+      const Planar before = b.data;
+      Planar out(2, std::vector<float>(kBlock, 9.0f));
+      float* outPtr[2] = {out[0].data(), out[1].data()};
+      EXPECT_EQ(c.Process(b.Channels(), outPtr, chunk), 0) << refused << " channels, " << chunk;
+      EXPECT_EQ(c.ProcessInPlace(b.Channels(), chunk), 0) << refused << " channels, " << chunk;
+      EXPECT_EQ(b.data, before) << refused << " channels, " << chunk;
+      EXPECT_EQ(out, Planar(2, std::vector<float>(kBlock, 9.0f))) << refused << " channels, " << chunk;
+    }
+    const WAVEFORMATEXTENSIBLE g = FloatFormat(2);
+    ASSERT_EQ(c.SetFormat(&g), 0);
+    Block b(2, 25);
+    EXPECT_EQ(c.ProcessInPlace(b.Channels(), chunk), chunk);
+  }
+}
+
 TEST(SurroundConvolver, ProcessesNothingBeforeTheFirstLoad) {
   SurroundConvolver c;
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2);

@@ -47,11 +47,17 @@ float MidGainConstant(float G, bool series) {
   return kappa > 0.0f && kappa < 1.0f ? kappa : 0.5f;
 }
 
-// All-pass coefficient of a block-mode shelf at omega.
+// All-pass coefficient of a block-mode shelf at omega. With c = 1 - 2 kappa
+// it is (sqrt(1 - c^2) sin(omega) - (c cos(omega) + 1)) / (cos(omega) + c),
+// but that form divides 0 by 0 where cos(omega) = -c, and in float it gives
+// -2, 1.33, infinity or NaN a few steps from that point. With c = cos(phi) it
+// is -cos((omega + phi) / 2) / cos((omega - phi) / 2), that is
+// (t - 1) / (t + 1) with t = tan(omega / 2) tan(phi / 2), and
+// tan(phi / 2) = sqrt(kappa / (1 - kappa)): no cancellation, and |a| < 1 for
+// every t > 0, as for the sample-mode shelf, which is the case kappa = 0.5.
 float BlockShelfCoefficient(float omega, float kappa) {
-  const float c = 1.0f - 2.0f * kappa;
-  return (std::sqrt(1.0f - c * c) * std::sin(omega) - (c * std::cos(omega) + 1.0f)) /
-         (std::cos(omega) + c);
+  const float t = std::tan(omega / 2.0f) / std::sqrt(1.0f / kappa - 1.0f);
+  return (t - 1.0f) / (t + 1.0f);
 }
 
 struct ShelfCoefficients {

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
+#include "effectlib/kzorvosurr/post/state_floor.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void EqualizerChannel::ReverseLowShelfPass(const float* x, float* accumulator) {
   float* W = work.Data();
   float next = 0.0f;  // W[k + 1]
   for (int32_t k = L - 1; k >= 0; --k) {
-    W[k] = lowB * (z(k) + z(k + 1)) - lowA * next;
+    W[k] = AboveStateFloor(lowB * (z(k) + z(k + 1)) - lowA * next);
     next = W[k];
   }
   AddReversedBlock(x, accumulator);
@@ -57,7 +58,7 @@ void EqualizerChannel::ReverseHighShelfPass(const float* x, float* accumulator) 
   float* W = work.Data();
   float next = 0.0f;
   for (int32_t k = L - 1; k >= 0; --k) {
-    W[k] = highB * (z(k) - z(k + 1)) - highA * next;
+    W[k] = AboveStateFloor(highB * (z(k) - z(k + 1)) - highA * next);
     next = W[k];
   }
   AddReversedBlock(x, accumulator);
@@ -70,6 +71,7 @@ void EqualizerChannel::ReverseBandPass(const EqualizerBand& band, const float* x
   float next = 0.0f, afterNext = 0.0f;  // W[k + 1], W[k + 2]
   for (int32_t k = L - 1; k >= 0; --k) {
     W[k] = band.b * (z(k) - z(k + 2)) - band.c1 * next - band.a * afterNext;
+    SettleSecondOrder(W[k], next);
     afterNext = next;
     next = W[k];
   }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "effectlib/kzorvosurr/post/equalizer_design.h"
+#include "effectlib/kzorvosurr/post/state_floor.h"
 
 namespace {
 
@@ -90,21 +91,22 @@ void EqualizerChannel::DesignBands() {
 }
 
 float EqualizerChannel::LowShelfStep(float in) {
-  const float u = lowK * (in + lowX1) - lowA * lowY1;
+  const float u = AboveStateFloor(lowK * (in + lowX1) - lowA * lowY1);
   lowY1 = u;
   lowX1 = in;
   return u;
 }
 
 float EqualizerChannel::HighShelfStep(float in) {
-  const float u = highK * (in - highX1) - highA * highY1;
+  const float u = AboveStateFloor(highK * (in - highX1) - highA * highY1);
   highY1 = u;
   highX1 = in;
   return u;
 }
 
 float EqualizerChannel::BandStep(EqualizerBand& band, float in) {
-  const float u = band.k * (in - band.x2) - band.c1 * band.y1 - band.a * band.y2;
+  float u = band.k * (in - band.x2) - band.c1 * band.y1 - band.a * band.y2;
+  SettleSecondOrder(u, band.y1);
   band.x2 = band.x1;
   band.x1 = in;
   band.y2 = band.y1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "effectlib/kzorvosurr/post/state_floor.h"
+
 bool IirFilter::Stage(const float* taps, int32_t length, SampleArray& staged, int32_t& stagedLength) {
   stagedLength = 0;
   if (!staged.Reserve(length)) return false;
@@ -67,6 +69,7 @@ int32_t IirFilter::Update() {
   std::fill(denominatorHistory, denominatorHistory + denominatorLength, 0.0f);
   numeratorPosition = 0;
   denominatorPosition = 0;
+  quietOutputs_ = 0;
   return 1;
 }
 
@@ -94,6 +97,14 @@ float IirFilter::Step(float x) {
     for (int32_t j = 1; j < na; ++j) {
       acc = acc - denominatorTaps[j] * h[q];
       if (++q == na) q = 0;
+    }
+    // The history holds the state: the last na - 1 outputs. Once they all lie
+    // below the floor it is cleared whole.
+    if (std::fabs(acc) >= StateFloor) {
+      quietOutputs_ = 0;
+    } else if (++quietOutputs_ >= na - 1 && na > 1) {
+      acc = 0.0f;
+      std::fill(h, h + na, 0.0f);
     }
     h[q] = acc;
     denominatorPosition = q == 0 ? na - 1 : q - 1;

@@ -2,7 +2,8 @@
 // on two circular histories:
 //   y[n] = sum_j b[j] x[n-j] - sum_{j>=1} a[j] y[n-j], in single precision.
 // The leading denominator tap a0 is kept but never used: the filter always
-// behaves as if a0 = 1. New coefficients are staged by SetCoefficients and
+// behaves as if a0 = 1. A recursive output below the state floor is 0, so
+// that silence after a signal reaches exact zero. New coefficients are staged by SetCoefficients and
 // taken over, with cleared histories, at the start of the next ProcessMono or
 // ProcessMonoInPlace. An allocation failure sets constructionError; both
 // processing calls then return 0 and write nothing. Allocates only while
@@ -61,4 +62,6 @@ class IirFilter : public AudioModule {
   static bool Prepare(const SampleArray& staged, int32_t stagedLength, SampleArray& taps, int32_t& length,
                       float*& history);
   float Step(float x);
+
+  int32_t quietOutputs_ = 0;  // outputs in a row below the state floor
 };

@@ -222,6 +222,40 @@ TEST(BassEnhancer, SilenceInSilenceOut) {
   }
 }
 
+// After loud music, silence brings the output to exact zero within two
+// seconds for every preset and rate, and leaves no filter history and no
+// envelope subnormal.
+TEST(BassEnhancer, SilenceAfterASignalSettlesToZero) {
+  for (uint32_t rate : {32000u, 44100u, 48000u}) {
+    for (int32_t preset : {0, 1, 7}) {
+      Formatted f(rate);
+      f.enhancer.presetIndex = preset;
+      f.enhancer.dirtyFlags |= BassEnhancer::PresetChanged;
+      const int32_t loud = int32_t(rate / 2), total = loud + 20 * int32_t(rate);
+      Planar in = Music(loud, rate, 11);
+      std::vector<float> left, right;
+      for (int32_t at = 0; at < total; at += 512) {
+        Planar block(2, 512);
+        for (int32_t i = 0; i < 512 && at + i < loud; ++i) {
+          block.data[0][i] = in.data[0][at + i];
+          block.data[1][i] = in.data[1][at + i];
+        }
+        f.enhancer.ProcessInPlace(block.channels(), 512);
+        left.insert(left.end(), block.data[0].begin(), block.data[0].end());
+        right.insert(right.end(), block.data[1].begin(), block.data[1].end());
+      }
+      SCOPED_TRACE(testing::Message() << rate << " Hz, preset " << preset);
+      EXPECT_LE(module_test::FramesUntilSilent(left, loud), 2 * int64_t(rate)) << "last " << left.back();
+      EXPECT_LE(module_test::FramesUntilSilent(right, loud), 2 * int64_t(rate)) << "last " << right.back();
+      const BassEnhancerCore& core = *f.enhancer.core;
+      for (const IirFilter* filter : {&core.lowPassA, &core.lowPassB, &core.bandPass1, &core.bandPass2, &core.bandPass3}) {
+        EXPECT_EQ(module_test::SubnormalCount(filter->denominatorHistory, filter->denominatorLength), 0);
+      }
+      EXPECT_FALSE(module_test::IsSubnormal(core.envelopeCarry));
+    }
+  }
+}
+
 TEST(BassEnhancer, DirectCurrentPassesUnchanged) {
   Formatted f(44100);
   const int32_t n = 30000;

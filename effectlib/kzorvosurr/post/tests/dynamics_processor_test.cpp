@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "effectlib/kzorvosurr/post/dynamics_processor.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
@@ -123,6 +125,46 @@ TEST(DynamicsProcessor, FailedLimiterRingsStopTheProcessor) {
     EXPECT_EQ(p->Process(in.channels(), out.channels(), 32), 0);
     EXPECT_EQ(out.data, Planar(6, 32, 7.0f).data);
     EXPECT_EQ(in.data, Planar(6, 32, 3.0f).data);
+  }
+}
+
+// After a loud signal every stage and the processor bring silence to exact
+// zero as soon as the look-ahead has passed, and leave no envelope, held peak
+// or ring sample subnormal.
+TEST(DynamicsProcessor, SilenceAfterASignalSettlesToZero) {
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+  DynamicsProcessor dp;
+  Compressor compressor;
+  Limiter limiter;
+  struct Case {
+    const char* name;
+    AudioModule& module;
+    const Compressor* compressorPart;
+    const Limiter* limiterPart;
+  };
+  const Case cases[] = {{"processor", dp, &dp.compressor, &dp.limiter},
+                        {"compressor", compressor, &compressor, nullptr},
+                        {"limiter", limiter, nullptr, &limiter}};
+  const int32_t loud = 22050, total = loud + 5 * 44100;
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.module.SetFormat(&f), 0) << c.name;
+    Planar buf = NoisePlanar(2, total, 3.0f, 14);
+    for (auto& ch : buf.data) std::fill(ch.begin() + loud, ch.end(), 0.0f);
+    for (int32_t at = 0; at < total; at += 441) {
+      std::vector<float*> p = buf.At(at);
+      ASSERT_EQ(c.module.ProcessInPlace(p.data(), 441), 441) << c.name;
+    }
+    for (const auto& ch : buf.data) EXPECT_LE(module_test::FramesUntilSilent(ch, loud), 45) << c.name;
+    if (c.compressorPart != nullptr) {
+      EXPECT_FALSE(module_test::IsSubnormal(c.compressorPart->envelope)) << c.name;
+    }
+    if (c.limiterPart != nullptr) {
+      EXPECT_FALSE(module_test::IsSubnormal(c.limiterPart->envelope)) << c.name;
+      EXPECT_FALSE(module_test::IsSubnormal(c.limiterPart->heldPeak)) << c.name;
+      for (const SampleArray& ring : c.limiterPart->rings) {
+        EXPECT_EQ(module_test::SubnormalCount(ring.Data(), ring.Size()), 0) << c.name;
+      }
+    }
   }
 }
 

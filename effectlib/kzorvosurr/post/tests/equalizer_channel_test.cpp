@@ -8,6 +8,7 @@
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 #include "effectlib/kzorvosurr/post/tests/equalizer_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -68,6 +69,57 @@ TEST(EqualizerChannel, SampleModeAtZeroDecibelsIsTransparent) {
     const std::vector<float> x = Noise(8 * kBlock, 3);
     const std::vector<float> y = RunThrough(ch, x);
     EXPECT_EQ(y, WithBlockOffsets(x)) << "flags " << flags;
+  }
+}
+
+// Subnormal values left in a channel after a signal: its output block, the
+// sections' states, the accumulators, the dry delay and, in block mode, the
+// reverse-pass scratch (which sample mode leaves as it was allocated).
+int64_t SubnormalsOf(const EqualizerChannel& ch, const std::vector<float>& y) {
+  int64_t found = module_test::SubnormalCount(y.data(), int64_t(y.size()));
+  const float states[] = {ch.lowY1, ch.lowX1, ch.highY1, ch.highX1};
+  found += module_test::SubnormalCount(states, 4);
+  for (int32_t j = 0; j < ch.bandCount; ++j) {
+    const EqualizerBand& b = ch.bands[j];
+    const float band[] = {b.y1, b.y2, b.x1, b.x2};
+    found += module_test::SubnormalCount(band, 4);
+  }
+  for (const SampleArray* a : {&ch.dryDelay, &ch.lowAccumulator, &ch.highAccumulator, &ch.bandAccumulators}) {
+    found += module_test::SubnormalCount(a->Data(), a->Size());
+  }
+  if (ch.blockMode != 0) found += module_test::SubnormalCount(ch.work.Data(), ch.work.Size());
+  return found;
+}
+
+// The 1e-12 added to each block keeps the silence after a signal from
+// reaching zero, by design; but no output sample and no state may be left
+// subnormal at any block end, in any mode or form. (A band at 8500 Hz with
+// Q 2 used to sit at 1.4e-45 at every block end in sample mode.)
+TEST(EqualizerChannel, SilenceAfterASignalLeavesNothingSubnormal) {
+  const int32_t frequencies[] = {8500, 60, 1000, 3500, 16000};
+  for (int32_t form : {0, kSeries, kBlockMode, kBlockMode | kSeries}) {
+    EqualizerChannel ch(kRate, Word(5, form | kLowShelf | kHighShelf));
+    for (int32_t j = 0; j < 5; ++j) SetBand(ch, j, frequencies[j], j == 0 ? 6.0f : -4.0f + 3.0f * float(j), j == 0 ? 2.0f : 1.5f);
+    ch.lowShelfFrequency = 200;
+    ch.highShelfFrequency = 9000;
+    ch.lowShelfGain = 5.0f;
+    ch.highShelfGain = -7.0f;
+    ch.pending = EqualizerChannel::PendingAll;
+    const std::vector<float> loud = Noise(40 * kBlock, 13);
+    std::vector<float> x(kBlock), y(kBlock);
+    int64_t blocks = 0, worst = 0;
+    for (int32_t b = 0; b < 40 + 30 * kRate / kBlock; ++b) {
+      if (b < 40) {
+        std::copy(loud.begin() + b * kBlock, loud.begin() + (b + 1) * kBlock, x.begin());
+      } else {
+        std::fill(x.begin(), x.end(), 0.0f);
+      }
+      ch.RunChannel(x.data(), y.data());
+      const int64_t found = SubnormalsOf(ch, y);
+      if (found > 0) ++blocks;
+      worst = std::max(worst, found);
+    }
+    EXPECT_EQ(blocks, 0) << "form " << form << ": blocks with subnormal values (at most " << worst << " in one)";
   }
 }
 

@@ -193,6 +193,45 @@ TEST(IirFilter, RestagingWithinTheLengthsHeldAllocatesNothing) {
   }
 }
 
+// After a loud signal the recursion settles to exact zero within four seconds
+// of silence (the narrow resonance needs about three to fall by 600 dB) and
+// stays there, with no history left subnormal, where the plain
+// recursion rings down into subnormal values and sits near 1e-44 for as long
+// as the silence lasts. Every output above -300 dB is the plain recursion's.
+TEST(IirFilter, SilenceAfterASignalSettlesToZero) {
+  struct Case {
+    const char* name;
+    Taps b, a;
+  };
+  // Poles at 0.99, at radius 0.9995 (a 15 Hz wide resonance at 44100 Hz),
+  // and the bass enhancer's second band-pass.
+  const double r = 0.9995, theta = 2.0 * 3.14159265358979 * 100.0 / 44100.0;
+  const Case cases[] = {
+      {"one pole", {0.01f}, {1.0f, -0.99f}},
+      {"narrow resonance", {0.0005f, 0.0f, -0.0005f}, {1.0f, float(-2.0 * r * std::cos(theta)), float(r * r)}},
+      {"band-pass", {0.00379780191f, 0.0f, -0.00379780191f}, {1.0f, -1.99344516f, 0.993609071f}},
+  };
+  const int64_t loud = 22050, silence = 20 * 44100;
+  std::vector<float> x = Noise(size_t(loud), 8);
+  x.resize(size_t(loud + silence), 0.0f);
+  for (const Case& c : cases) {
+    IirFilter filter;
+    Set(filter, c.b, c.a);
+    const std::vector<float> y = Filtered(filter, x);
+    EXPECT_LE(module_test::FramesUntilSilent(y, loud), 4 * 44100) << c.name << ": last sample " << y.back();
+    EXPECT_EQ(module_test::SubnormalCount(filter.denominatorHistory, filter.denominatorLength), 0) << c.name;
+    EXPECT_EQ(module_test::SubnormalCount(filter.numeratorHistory, filter.numeratorLength), 0) << c.name;
+    const std::vector<float> plain = Reference(c.b, c.a, x);
+    int64_t compared = 0;
+    for (size_t n = 0; n < y.size(); ++n) {
+      if (std::fabs(plain[n]) < 1e-15f) continue;
+      ++compared;
+      ASSERT_EQ(y[n], plain[n]) << c.name << ", sample " << n;
+    }
+    EXPECT_GT(compared, loud) << c.name;
+  }
+}
+
 TEST(IirFilter, UpdateTakesOverOnce) {
   IirFilter filter;
   EXPECT_EQ(filter.UpdateTree(), 0);

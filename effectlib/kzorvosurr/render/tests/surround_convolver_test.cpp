@@ -9,6 +9,7 @@
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -222,6 +223,29 @@ TEST(SurroundConvolver, ProcessesNothingBeforeTheFirstLoad) {
   EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
   EXPECT_EQ(b.data, before);
   EXPECT_EQ(c.constructionError, 0);
+}
+
+// After a loud signal, silence brings both outputs to exact zero once the
+// 4096-tap response has passed, and nothing in the delay lines is left
+// subnormal.
+TEST(SurroundConvolver, SilenceAfterASignalSettlesToZero) {
+  const FilterSet filters = RandomFilters(26);
+  for (int32_t channels : {2, 6, 8}) {
+    SurroundConvolver c;
+    Prepare(c, channels, filters);
+    const int32_t loud = 8 * kBlock, total = loud + 200 * kBlock;
+    Planar input = RandomStream(channels, loud, 27);
+    for (auto& ch : input) ch.resize(size_t(total), 0.0f);
+    const Planar got = Render(c, input, kBlock);
+    ASSERT_EQ(got.size(), 2u);
+    for (const auto& out : got) {
+      EXPECT_LE(module_test::FramesUntilSilent(out, loud), 4096) << channels << " channels";
+    }
+    EXPECT_EQ(module_test::SubnormalCount(c.previousBlock[0], 5 * kBlock), 0);
+    for (const SplitComplexBuffer* store : {c.tailHistoryStore.get(), c.headHistoryStore.get()}) {
+      EXPECT_EQ(module_test::SubnormalCount(store->re, store->n) + module_test::SubnormalCount(store->im, store->n), 0);
+    }
+  }
 }
 
 // After the first load a block allocates nothing, on the direct path and,

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -26,6 +28,24 @@ inline WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate) {
   f.Samples.wValidBitsPerSample = 32;
   f.SubFormat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
   return f;
+}
+
+// Non-zero and below the smallest normal float: the values that slow the
+// arithmetic of many processors down by orders of magnitude.
+inline bool IsSubnormal(float v) { return v != 0.0f && std::fabs(v) < std::numeric_limits<float>::min(); }
+
+inline int64_t SubnormalCount(const float* v, int64_t count) {
+  int64_t found = 0;
+  for (int64_t i = 0; i < count; ++i) found += IsSubnormal(v[i]) ? 1 : 0;
+  return found;
+}
+
+// The frames of y from `from` on before it is exactly 0 for good: 0 when it
+// is 0 from `from` to its end, y.size() - from when its last sample is not.
+inline int64_t FramesUntilSilent(const std::vector<float>& y, int64_t from) {
+  int64_t end = static_cast<int64_t>(y.size());
+  while (end > from && y[static_cast<size_t>(end - 1)] == 0.0f) --end;
+  return end - from;
 }
 
 // frames samples uniform in [-scale, scale].

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effectlib/kzorvosurr/post/decibels.h"
+#include "effectlib/kzorvosurr/post/frame_peak.h"
 
 Limiter::Limiter()
     : thresholdDb(-1.0f),
@@ -74,8 +75,7 @@ int32_t Limiter::Process(ChannelArray in, ChannelArray out, int32_t n) {
   const int32_t channels = outputFormat.Format.nChannels;
   if (channels < 1) return 0;
   for (int32_t i = 0; i < n; ++i) {
-    float peak = 0.0f;
-    for (int32_t ch = 0; ch < channels; ++ch) peak = std::max(peak, std::fabs(in[ch][i]));
+    float peak = FramePeak(in, channels, i);
     if (threshold > peak) peak = threshold;
 
     // The held peak covers the frame that leaves the delay line now as well,

@@ -2,7 +2,8 @@
 // delay ring per channel, and the gain applied to a sample already reflects
 // the peaks of the samples that follow it: the envelope rises by the attack
 // factor towards the largest peak still in flight and falls by the release
-// factor, and every channel of a frame gets threshold / envelope. With the
+// factor, and every channel of a frame gets threshold / envelope. Infinite
+// and NaN samples pass, delayed, with the gain but add no peak. With the
 // envelope starting at the ceiling, no output exceeds
 // threshold / (1 - attack^(lookaheadSamples + 1)).
 //

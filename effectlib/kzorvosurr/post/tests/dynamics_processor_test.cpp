@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "effectlib/kzorvosurr/post/dynamics_processor.h"
@@ -165,6 +166,64 @@ TEST(DynamicsProcessor, SilenceAfterASignalSettlesToZero) {
         EXPECT_EQ(module_test::SubnormalCount(ring.Data(), ring.Size()), 0) << c.name;
       }
     }
+  }
+}
+
+// A non-finite sample passes as the gain makes it, but its peak stays out of
+// the detectors: every other output sample is what the same signal with that
+// sample at 0 gives, and the envelopes stay finite. (One infinite sample
+// used to turn the envelopes to NaN until a reset.)
+TEST(DynamicsProcessor, NonFiniteSamplesStayOutOfTheDetectors) {
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Spot {
+    int32_t channel, frame;
+    float value;
+  };
+  const Spot spots[] = {{0, 1000, inf}, {1, 1000, -inf}, {1, 3001, nan}, {0, 5000, -inf}, {1, 5000, nan}};
+  const int32_t frames = 9000;
+  const Planar clean = NoisePlanar(2, frames, 3.0f, 15);
+  Planar poisoned = clean;
+  for (const Spot& s : spots) poisoned.data[size_t(s.channel)][size_t(s.frame)] = s.value;
+  Planar zeroed = clean;
+  for (const Spot& s : spots) zeroed.data[size_t(s.channel)][size_t(s.frame)] = 0.0f;
+
+  for (const char* name : {"processor", "compressor", "limiter"}) {
+    auto run = [&](const Planar& input, Planar& output, std::vector<float>& envelopes) {
+      DynamicsProcessor dp;
+      Compressor compressor;
+      Limiter limiter;
+      AudioModule& m = name[0] == 'p' ? static_cast<AudioModule&>(dp)
+                       : name[0] == 'c' ? static_cast<AudioModule&>(compressor)
+                                        : static_cast<AudioModule&>(limiter);
+      ASSERT_EQ(m.SetFormat(&f), 0);
+      Planar in = input;
+      for (int32_t at = 0; at < frames; at += 500) {
+        std::vector<float*> i = in.At(at), o = output.At(at);
+        ASSERT_EQ(m.Process(i.data(), o.data(), 500), 500);
+      }
+      envelopes = {dp.compressor.envelope, dp.limiter.envelope, dp.limiter.heldPeak, compressor.envelope,
+                   limiter.envelope, limiter.heldPeak};
+    };
+    Planar got(2, frames), expect(2, frames);
+    std::vector<float> envelopes, unused;
+    run(poisoned, got, envelopes);
+    run(zeroed, expect, unused);
+    const int32_t delay = name[0] == 'c' ? 0 : 44;  // the limiter's look-ahead
+    int64_t differing = 0;
+    for (size_t c = 0; c < 2; ++c) {
+      for (int32_t i = 0; i < frames; ++i) {
+        bool spot = false;
+        for (const Spot& s : spots) spot |= size_t(s.channel) == c && s.frame + delay == i;
+        if (spot) {
+          EXPECT_FALSE(std::isfinite(got.data[c][size_t(i)])) << name << ": the sample passes, channel " << c;
+        } else if (got.data[c][size_t(i)] != expect.data[c][size_t(i)]) {
+          ++differing;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << name;
+    for (float e : envelopes) EXPECT_TRUE(std::isfinite(e)) << name;
   }
 }
 

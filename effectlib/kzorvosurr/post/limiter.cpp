@@ -104,15 +104,22 @@ void Limiter::SetThreshold(float db) {
 }
 
 void Limiter::SetLookahead(float ms) {
-  const double samples = static_cast<double>(attack.sampleRate) * (static_cast<double>(ms) * 0.001);
+  const double rate = attack.sampleRate;
+  const double samples = rate * (static_cast<double>(ms) * 0.001);
+  // The attack time follows the delay's clamp: a negative attack time would
+  // give a factor above 1, and a longer one than the ring delays would let
+  // peaks through that the delay cannot hold back.
+  float time = ms;
   if (!(samples >= 0.0)) {
     lookaheadSamples = 0;
+    time = 0.0f;
   } else if (samples >= MaxLookaheadSamples) {
     lookaheadSamples = MaxLookaheadSamples;
+    time = static_cast<float>(std::min(static_cast<double>(ms), MaxLookaheadSamples / rate * 1000.0));
   } else {
     lookaheadSamples = static_cast<int32_t>(samples);
   }
-  attack.timeMs = ms;
+  attack.timeMs = time;
   attack.Recompute();
   dirtyFlags |= LookaheadChanged;
 }

@@ -46,7 +46,9 @@ class Limiter : public PlanarModule {
   // Ceiling in dB; the linear ceiling becomes 10^(dB/20).
   virtual void SetThreshold(float db);
   // The delay becomes rate x ms / 1000 samples, truncated and clamped to
-  // 0..MaxLookaheadSamples; ms is also the attack time.
+  // 0..MaxLookaheadSamples; ms is also the attack time, clamped with the
+  // delay: 0 for a negative or NaN ms, the time of MaxLookaheadSamples for a
+  // longer one.
   virtual void SetLookahead(float ms);
   virtual void SetRelease(float ms);
   virtual float GetThreshold();

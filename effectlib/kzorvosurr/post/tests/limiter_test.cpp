@@ -22,6 +22,15 @@ double AttackBound(const Limiter& limiter) {
   return limiter.threshold / (1.0 - std::pow(k, limiter.lookaheadSamples + 1));
 }
 
+bool AllFinite(const Planar& p) {
+  for (const auto& ch : p.data) {
+    for (float v : ch) {
+      if (!std::isfinite(v)) return false;
+    }
+  }
+  return true;
+}
+
 float LargestMagnitude(const Planar& p) {
   float largest = 0.0f;
   for (const auto& ch : p.data) {
@@ -161,6 +170,56 @@ TEST(Limiter, LookaheadIsClampedToWhatTheRingDelays) {
     Limiter lim;
     lim.SetLookahead(c.ms);
     EXPECT_EQ(lim.GetLookaheadSamples(), c.samples) << c.ms;
+  }
+}
+
+// A look-ahead below 0 or NaN is 0 in both its parts: no delay and an
+// attack time of 0, whose factor is 0, so loud noise leaves at the ceiling.
+// A look-ahead beyond the ring takes the time of the longest delay with it.
+// (-1 ms used to keep -1 ms as the attack time: a factor of 1.11 that took
+// loud noise to 162; NaN made every output NaN.)
+TEST(Limiter, LookaheadTimeIsClampedWithTheDelay) {
+  struct Case {
+    float ms;
+    float time;
+  };
+  const Case cases[] = {{-1.0f, 0.0f},   {-1000.0f, 0.0f}, {-INFINITY, 0.0f}, {NAN, 0.0f},
+                        {0.5f, 0.5f},    {23.0f, 23.0f},   {30.0f, 1023.0f / 44.1f}, {INFINITY, 1023.0f / 44.1f}};
+  for (const Case& c : cases) {
+    Limiter lim;
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+    ASSERT_EQ(lim.SetFormat(&f), 0);
+    lim.SetLookahead(c.ms);
+    EXPECT_NEAR(lim.GetLookahead(), c.time, 1e-4f) << c.ms;
+    EXPECT_TRUE(std::isfinite(lim.attack.coefficient)) << c.ms;
+    EXPECT_LT(lim.attack.coefficient, 1.0f) << c.ms;
+    Planar buf = module_test::NoisePlanar(2, 44100, 20.0f, 16);
+    lim.ProcessInPlace(buf.channels(), 44100);
+    const float largest = LargestMagnitude(buf);
+    EXPECT_TRUE(AllFinite(buf)) << c.ms;
+    EXPECT_LE(largest, AttackBound(lim) * 1.0001) << c.ms;
+    if (c.time == 0.0f) {
+      EXPECT_LE(largest, lim.threshold) << c.ms;
+    }
+  }
+}
+
+// Release times below 0 or NaN give the factor of 0 ms, so the envelope
+// stays between the held peak and what it was: no release factor above 1
+// makes it run away.
+TEST(Limiter, ReleaseBelowZeroOrNanIsStable) {
+  for (float ms : {-1.0f, -0.01f, -INFINITY, NAN}) {
+    Limiter lim;
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+    ASSERT_EQ(lim.SetFormat(&f), 0);
+    lim.SetRelease(ms);
+    EXPECT_EQ(lim.release.coefficient, 0.0f) << ms;
+    Planar buf = module_test::NoisePlanar(2, 44100, 20.0f, 17);
+    for (int32_t i = 0; i < 44100; i += 3000) buf.data[0][size_t(i)] = 200.0f;  // bursts to fall from
+    lim.ProcessInPlace(buf.channels(), 44100);
+    const float largest = LargestMagnitude(buf);
+    EXPECT_TRUE(AllFinite(buf)) << ms;
+    EXPECT_LE(largest, AttackBound(lim) * 1.0001) << ms;
   }
 }
 

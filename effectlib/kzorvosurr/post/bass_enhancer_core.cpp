@@ -99,7 +99,7 @@ void BassEnhancerCore::ProcessPiece(ChannelArray in, ChannelArray out, int32_t o
   float previous = envelopeCarry;
   for (int32_t i = 0; i < n; ++i) {
     const float k = envelopeBuffer[i] > previous ? rise : fall;
-    envelopeBuffer[i] = AboveStateFloor(k * previous + (1.0f - k) * envelopeBuffer[i]);
+    envelopeBuffer[i] = SettledState(k * previous + (1.0f - k) * envelopeBuffer[i]);
     previous = envelopeBuffer[i];
   }
   envelopeCarry = previous;

@@ -46,7 +46,7 @@ void EqualizerChannel::ReverseLowShelfPass(const float* x, float* accumulator) {
   float* W = work.Data();
   float next = 0.0f;  // W[k + 1]
   for (int32_t k = L - 1; k >= 0; --k) {
-    W[k] = AboveStateFloor(lowB * (z(k) + z(k + 1)) - lowA * next);
+    W[k] = SettledState(lowB * (z(k) + z(k + 1)) - lowA * next);
     next = W[k];
   }
   AddReversedBlock(x, accumulator);
@@ -58,7 +58,7 @@ void EqualizerChannel::ReverseHighShelfPass(const float* x, float* accumulator) 
   float* W = work.Data();
   float next = 0.0f;
   for (int32_t k = L - 1; k >= 0; --k) {
-    W[k] = AboveStateFloor(highB * (z(k) - z(k + 1)) - highA * next);
+    W[k] = SettledState(highB * (z(k) - z(k + 1)) - highA * next);
     next = W[k];
   }
   AddReversedBlock(x, accumulator);

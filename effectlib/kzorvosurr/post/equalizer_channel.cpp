@@ -91,14 +91,14 @@ void EqualizerChannel::DesignBands() {
 }
 
 float EqualizerChannel::LowShelfStep(float in) {
-  const float u = AboveStateFloor(lowK * (in + lowX1) - lowA * lowY1);
+  const float u = SettledState(lowK * (in + lowX1) - lowA * lowY1);
   lowY1 = u;
   lowX1 = in;
   return u;
 }
 
 float EqualizerChannel::HighShelfStep(float in) {
-  const float u = AboveStateFloor(highK * (in - highX1) - highA * highY1);
+  const float u = SettledState(highK * (in - highX1) - highA * highY1);
   highY1 = u;
   highX1 = in;
   return u;

@@ -99,14 +99,18 @@ float IirFilter::Step(float x) {
       if (++q == na) q = 0;
     }
     // The history holds the state: the last na - 1 outputs. Once they all lie
-    // below the floor it is cleared whole.
-    if (std::fabs(acc) >= StateFloor) {
+    // below the floor it is cleared whole; an output that is not finite
+    // passes, but the state keeps 0 in its place.
+    float state = acc;
+    if (!IsFinite(acc)) {
+      state = 0.0f;
+    } else if (std::fabs(acc) >= StateFloor) {
       quietOutputs_ = 0;
     } else if (++quietOutputs_ >= na - 1 && na > 1) {
-      acc = 0.0f;
+      acc = state = 0.0f;
       std::fill(h, h + na, 0.0f);
     }
-    h[q] = acc;
+    h[q] = state;
     denominatorPosition = q == 0 ? na - 1 : q - 1;
   }
   return acc;

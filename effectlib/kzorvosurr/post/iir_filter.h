@@ -2,8 +2,9 @@
 // on two circular histories:
 //   y[n] = sum_j b[j] x[n-j] - sum_{j>=1} a[j] y[n-j], in single precision.
 // The leading denominator tap a0 is kept but never used: the filter always
-// behaves as if a0 = 1. A recursive output below the state floor is 0, so
-// that silence after a signal reaches exact zero. New coefficients are staged by SetCoefficients and
+// behaves as if a0 = 1. Once the recursion's outputs all lie below the state
+// floor they are 0, so that silence after a signal reaches exact zero; an
+// output that is not finite passes but does not enter the recursion. New coefficients are staged by SetCoefficients and
 // taken over, with cleared histories, at the start of the next ProcessMono or
 // ProcessMonoInPlace. An allocation failure sets constructionError; both
 // processing calls then return 0 and write nothing. Allocates only while

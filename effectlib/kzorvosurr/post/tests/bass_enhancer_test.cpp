@@ -256,6 +256,23 @@ TEST(BassEnhancer, SilenceAfterASignalSettlesToZero) {
   }
 }
 
+// An infinite or NaN sample passes, and the enhancer's filters and envelope
+// take no lasting harm: within a block the output is finite again.
+TEST(BassEnhancer, NonFiniteInputNeverPoisonsTheState) {
+  for (float bad : {INFINITY, -INFINITY, NAN}) {
+    Formatted f(44100);
+    const int32_t n = 20000;
+    Planar in = Music(n, 44100.0, 12);
+    in.data[0][3000] = bad;
+    Planar out(2, n);
+    ASSERT_EQ(f.enhancer.Process(in.channels(), out.channels(), n), n);
+    for (size_t ch = 0; ch < 2; ++ch) {
+      EXPECT_LE(module_test::FramesUntilFinite(out.data[ch], 3000), 512) << bad << ", channel " << ch;
+    }
+    EXPECT_TRUE(std::isfinite(f.enhancer.core->envelopeCarry)) << bad;
+  }
+}
+
 TEST(BassEnhancer, DirectCurrentPassesUnchanged) {
   Formatted f(44100);
   const int32_t n = 30000;

@@ -123,6 +123,37 @@ TEST(EqualizerChannel, SilenceAfterASignalLeavesNothingSubnormal) {
   }
 }
 
+// An infinite or NaN input sample passes, but no section keeps it: in every
+// mode and form the one output sample it lands on, after the channel's
+// latency (1280 samples in block mode, 1280 per section in its series form),
+// is the only one that is not finite, and every state is finite.
+TEST(EqualizerChannel, NonFiniteInputNeverPoisonsTheSections) {
+  for (int32_t form : {0, kSeries, kBlockMode, kBlockMode | kSeries}) {
+    for (float bad : {INFINITY, -INFINITY, NAN}) {
+      EqualizerChannel ch(kRate, Word(3, form | kLowShelf | kHighShelf));
+      for (int32_t j = 0; j < 3; ++j) SetBand(ch, j, 500 * (j + 1), 6.0f, 2.0f);
+      ch.lowShelfGain = 4.0f;
+      ch.highShelfGain = -5.0f;
+      ch.pending = EqualizerChannel::PendingAll;
+      const int64_t at = 10 * kBlock + 7;
+      std::vector<float> x = Noise(80 * kBlock, 17);
+      x[size_t(at)] = bad;
+      const std::vector<float> y = RunThrough(ch, x);
+      const int64_t delay = (form & kBlockMode) == 0 ? 0 : (form & kSeries) == 0 ? kLatency : 5 * kLatency;
+      std::vector<int64_t> nonFinite;
+      for (size_t n = 0; n < y.size(); ++n) {
+        if (!std::isfinite(y[n])) nonFinite.push_back(int64_t(n));
+      }
+      EXPECT_EQ(nonFinite, std::vector<int64_t>{at + delay}) << "form " << form << ", " << bad;
+      const float states[] = {ch.lowY1, ch.lowX1, ch.highY1, ch.highX1};
+      for (float v : states) EXPECT_TRUE(std::isfinite(v)) << "form " << form << ", " << bad;
+      for (int32_t j = 0; j < 3; ++j) {
+        EXPECT_TRUE(std::isfinite(ch.bands[j].y1) && std::isfinite(ch.bands[j].y2)) << "form " << form << ", " << bad;
+      }
+    }
+  }
+}
+
 TEST(EqualizerChannel, FailedAllocationsLeaveTheBlockUnwritten) {
   for (int64_t successes = 0; successes < 6; ++successes) {
     std::unique_ptr<EqualizerChannel> ch;

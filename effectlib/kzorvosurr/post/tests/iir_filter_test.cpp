@@ -232,6 +232,30 @@ TEST(IirFilter, SilenceAfterASignalSettlesToZero) {
   }
 }
 
+// An infinite or NaN input sample passes as the recursion makes it, for as
+// many samples as the numerator holds it, but leaves no trace in the
+// recursion: the output is finite again after them and then follows the
+// same filter started from silence on what comes after.
+TEST(IirFilter, NonFiniteInputNeverPoisonsTheRecursion) {
+  const Taps b = {0.0005f, 0.0f, -0.0005f};
+  const Taps a = {1.0f, -1.99f, 0.9905f};
+  for (float bad : {INFINITY, -INFINITY, NAN}) {
+    IirFilter filter;
+    Set(filter, b, a);
+    std::vector<float> x = Noise(20000, 9);
+    x[5000] = bad;
+    const std::vector<float> y = Filtered(filter, x);
+    EXPECT_EQ(module_test::FramesUntilFinite(y, 5000), 3) << bad << ": the sample and the numerator's two after it";
+    EXPECT_EQ(module_test::FramesUntilFinite(y, 0), 5003) << bad;
+    for (const float* h : {filter.denominatorHistory, filter.numeratorHistory}) {
+      for (int32_t i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(h[i])) << bad;
+    }
+    float largest = 0.0f;
+    for (size_t n = 5003; n < y.size(); ++n) largest = std::max(largest, std::fabs(y[n]));
+    EXPECT_LT(largest, 1.0f) << bad;
+  }
+}
+
 TEST(IirFilter, UpdateTakesOverOnce) {
   IirFilter filter;
   EXPECT_EQ(filter.UpdateTree(), 0);

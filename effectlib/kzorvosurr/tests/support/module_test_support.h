@@ -48,6 +48,14 @@ inline int64_t FramesUntilSilent(const std::vector<float>& y, int64_t from) {
   return end - from;
 }
 
+// The frames of y from `from` on before it is finite for good: 0 when it is
+// finite from `from` to its end.
+inline int64_t FramesUntilFinite(const std::vector<float>& y, int64_t from) {
+  int64_t end = static_cast<int64_t>(y.size());
+  while (end > from && std::isfinite(y[static_cast<size_t>(end - 1)])) --end;
+  return end - from;
+}
+
 // frames samples uniform in [-scale, scale].
 inline std::vector<float> Noise(int64_t frames, float scale, uint32_t seed) {
   std::mt19937 rng(seed);

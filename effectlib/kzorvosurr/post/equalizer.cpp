@@ -224,10 +224,6 @@ void Equalizer::SetEnabled(int32_t flag) {
   dirtyFlags |= UpdateEnabled;
 }
 
-const EqualizerChannel* Equalizer::Channel(int32_t slot) const {
-  return slot >= 0 && slot < MaxModuleChannels ? channels[slot].get() : nullptr;
-}
-
 int32_t Equalizer::ProcessBlock(ChannelArray in, ChannelArray out) {
   if (constructionError != 0) return 0;
   // Every channel works on exactly BlockFrames samples: refuse another block.

@@ -71,18 +71,19 @@ class Equalizer : public PlanarBlockModule {
   // below 5000 and 1000 above.
   static int32_t RoundFrequency(int32_t v);
 
-  const EqualizerPreset& Settings() const { return settings; }
-  // Null for an empty slot or one outside 0 to 7.
-  const EqualizerChannel* Channel(int32_t slot) const;
-
+  // The current settings, the presets and preset index: nothing in the
+  // product changes them after construction; tests set them, and mark what
+  // they changed in dirtyFlags.
+  EqualizerPreset settings = {};
   int32_t enabled = 1;        // 0: blocks are copied through
   int32_t channelConfig = 0;  // configuration word the channels were built with
+  SampleArray scratch;        // BlockFrames, one channel's filtered block
+  std::unique_ptr<EqualizerPreset[]> presets;  // presetCount, entry 0 "Reset"
+  int32_t presetCount = 4;
+  int32_t presetIndex = 0;
+  std::unique_ptr<EqualizerChannel> channels[MaxModuleChannels];  // empty when not made
 
  private:
-  // Tests reach the settings and presets through it; nothing in the product
-  // changes them after construction.
-  friend class EqualizerTestAccess;
-
   int32_t ConfigurationWord() const;
   void BuildChannels();
   void LayoutBands();
@@ -93,13 +94,6 @@ class Equalizer : public PlanarBlockModule {
   int32_t AppliedChannels() const;
   template <class Action>
   void ForEachChannel(Action action);
-
-  EqualizerPreset settings = {};
-  SampleArray scratch;                           // BlockFrames
-  std::unique_ptr<EqualizerPreset[]> presets;    // presetCount, entry 0 "Reset"
-  int32_t presetCount = 4;
-  int32_t presetIndex = 0;
-  std::unique_ptr<EqualizerChannel> channels[MaxModuleChannels];
 };
 
 using EqualizerHandle = ModuleHandleOf<Equalizer>;

@@ -1,5 +1,5 @@
-// Shared pieces of the equaliser tests: the access to the settings that
-// nothing in the product changes, signal makers and a sine-amplitude fit.
+// Shared pieces of the equaliser tests: signal makers, a sine-amplitude fit
+// and runners.
 #pragma once
 
 #include <algorithm>
@@ -10,13 +10,6 @@
 #include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
 
-class EqualizerTestAccess {
- public:
-  static EqualizerPreset& Settings(Equalizer& e) { return e.settings; }
-  static EqualizerPreset* Presets(Equalizer& e) { return e.presets.get(); }
-  static int32_t& PresetIndex(Equalizer& e) { return e.presetIndex; }
-  static EqualizerChannel* Channel(Equalizer& e, int32_t slot) { return e.channels[slot].get(); }
-};
 
 namespace eqtest {
 

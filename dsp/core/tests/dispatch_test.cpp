@@ -17,7 +17,7 @@ TEST(StatusCodes, HaveTheirValues) {
       {ErrNoMemory, -9},     {ErrZeroLeadingCoefficient, -10},
       {ErrOrderRange, -15},  {ErrScaleOption, -16}, {ErrTagMismatch, -17},
       {ErrIirOrder, -25},    {ErrFirTapCount, -26}, {WarnOtherVendor, 20},
-      {WarnCpuCodeRejected, 21}};
+      {WarnCpuCodeRejected, 21}, {ErrNotBuilt, -1}};
   for (const auto& [code, value] : codes) EXPECT_EQ(code, value);
   EXPECT_EQ(FftScaleForward, 1);
   EXPECT_EQ(FftScaleInverse, 2);
@@ -97,7 +97,7 @@ TEST(Dispatch, PendingOperationsReportFailure) {
       pending::SplitFftColumnTransform(buffer, buffer, buffer, buffer, plan, buffer),
       pending::FftDestroy(plan),
   };
-  for (int32_t status : statuses) EXPECT_LT(status, 0);
+  for (int32_t status : statuses) EXPECT_EQ(status, ErrNotBuilt);
   pending::RealKernel(buffer, buffer);
   pending::RealKernelScaled(buffer, buffer, 2.0f);
   EXPECT_EQ(fir, nullptr);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer_core.h"
 
 class BassEnhancer : public PlanarModule {

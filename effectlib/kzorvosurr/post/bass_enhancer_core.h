@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/modules/planar_module.h"
-#include "effectlib/kzorvosurr/post/iir_filter.h"
 #include "effectlib/kzorvosurr/modules/sample_array.h"
+#include "effectlib/kzorvosurr/post/iir_filter.h"
 
 class BassEnhancerCore : public PlanarModule {
  public:

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/post/compressor.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
 

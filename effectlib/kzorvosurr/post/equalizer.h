@@ -21,8 +21,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "effectlib/kzorvosurr/modules/planar_block_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
+#include "effectlib/kzorvosurr/modules/planar_block_module.h"
 #include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 #include "effectlib/kzorvosurr/post/equalizer_preset.h"

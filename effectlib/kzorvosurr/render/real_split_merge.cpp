@@ -6,18 +6,13 @@
 
 int32_t RealSplitMerge::Create(int32_t n) {
   if (Created() && n == size_) return 0;
-  twiddleW1_.Release();
-  twiddleW2_.Release();
-  packed_.Release();
-  size_ = 0;
+  Release();
   if (n < 2 || n % 2 != 0) return -1;
   twiddleW1_ = SplitComplexBuffer(n);
   twiddleW2_ = SplitComplexBuffer(n);
   packed_ = SplitComplexBuffer(n + 1);
   if (twiddleW1_.n != n || twiddleW2_.n != n || packed_.n != n + 1) {
-    twiddleW1_.Release();
-    twiddleW2_.Release();
-    packed_.Release();
+    Release();
     return -1;
   }
   for (int32_t i = 0; i < n; ++i) {
@@ -31,6 +26,13 @@ int32_t RealSplitMerge::Create(int32_t n) {
   }
   size_ = n;
   return 0;
+}
+
+void RealSplitMerge::Release() {
+  twiddleW1_.Release();
+  twiddleW2_.Release();
+  packed_.Release();
+  size_ = 0;
 }
 
 bool RealSplitMerge::FitsWindow(int32_t from, int32_t count) const {

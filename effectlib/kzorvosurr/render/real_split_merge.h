@@ -63,6 +63,7 @@ class RealSplitMerge {
   const SplitComplexBuffer& TwiddleW2() const { return twiddleW2_; }
 
  private:
+  void Release();
   bool FitsWindow(int32_t from, int32_t count) const;
   void Pack(const float* samples, int32_t firstPair, int32_t pairs);
 

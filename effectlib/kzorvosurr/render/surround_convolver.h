@@ -37,8 +37,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "effectlib/kzorvosurr/modules/planar_block_module.h"
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
+#include "effectlib/kzorvosurr/modules/planar_block_module.h"
 #include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/modules/split_complex_buffer.h"
 #include "effectlib/kzorvosurr/render/real_split_merge.h"

@@ -7,8 +7,8 @@
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "dsp/dsp.h"
 #include "effectlib/kzorvosurr/modules/fft_cache.h"
-#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/modules/tests/fft_reference.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
-#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/modules/tests/fft_reference.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 

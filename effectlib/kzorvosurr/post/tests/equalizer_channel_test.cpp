@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 #include "effectlib/kzorvosurr/post/tests/equalizer_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
 #include "effectlib/kzorvosurr/post/tests/equalizer_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 

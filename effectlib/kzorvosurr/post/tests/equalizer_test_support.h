@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 
 namespace eqtest {

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {

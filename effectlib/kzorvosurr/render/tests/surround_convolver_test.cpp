@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
@@ -330,6 +330,21 @@ TEST(SurroundConvolver, LoadStopsWhenTheTwiddlesAreMissing) {
   }
 }
 
+// A module whose allocation failed: it renders nothing and touches no buffer,
+// refuses every format, and a later load changes nothing.
+void ExpectDisabled(SurroundConvolver& c, const FilterSet& filters) {
+  EXPECT_EQ(c.constructionError, -1);
+  Block b(2, 17);
+  const Planar before = b.data;
+  EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+  EXPECT_EQ(b.data, before);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  EXPECT_EQ(c.SetFormat(&f), -1);
+  c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+  EXPECT_EQ(b.data, before);
+}
+
 // A store allocation that fails at the first load leaves the module unusable
 // for life; later loads allocate nothing.
 TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
@@ -359,14 +374,7 @@ TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
       allocation_seam::Scope failing(k);
       c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
     }
-    EXPECT_EQ(c.constructionError, -1);
-    Block b(2, 17);
-    const Planar before = b.data;
-    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
-    EXPECT_EQ(b.data, before);
-    EXPECT_EQ(c.SetFormat(&f), -1);
-    c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);  // no store is written
-    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+    ExpectDisabled(c, filters);
   }
 }
 
@@ -382,11 +390,7 @@ TEST(SurroundConvolver, TransformThatCannotBeMadeDisablesTheModule) {
     memory_probe::FailAfter(0);
     c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
   }
-  EXPECT_EQ(c.constructionError, -1);
-  Block b(2, 21);
-  const Planar before = b.data;
-  EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
-  EXPECT_EQ(b.data, before);
+  ExpectDisabled(c, filters);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "effectlib/kzorvosurr/post/compressor.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "effectlib/kzorvosurr/post/decibels.h"

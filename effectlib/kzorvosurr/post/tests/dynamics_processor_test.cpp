@@ -227,6 +227,28 @@ TEST(DynamicsProcessor, NonFiniteSamplesStayOutOfTheDetectors) {
   }
 }
 
+// Processing allocates nothing, setter changes and a new format included.
+TEST(DynamicsProcessor, ProcessingAllocatesNothing) {
+  DynamicsProcessor dp;
+  WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+  ASSERT_EQ(dp.SetFormat(&f), 0);
+  Planar buf = NoisePlanar(2, 2000, 3.0f, 20);
+  dp.ProcessInPlace(buf.channels(), 2000);
+  const WAVEFORMATEXTENSIBLE g = FloatFormat(2, 48000);
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] {
+              dp.compressor.SetThreshold(-10.0f);
+              dp.compressor.SetRatio(0.5f);
+              dp.compressor.timing.SetAttack(3.0f);
+              dp.limiter.SetThreshold(-2.0f);
+              dp.limiter.SetLookahead(5.0f);
+              dp.limiter.SetRelease(50.0f);
+              dp.ProcessInPlace(buf.channels(), 2000);
+              dp.SetFormat(&g);
+              dp.ProcessInPlace(buf.channels(), 777);
+            }),
+            0);
+}
+
 TEST(DynamicsProcessor, HandleOwnsANewProcessor) {
   DynamicsProcessorHandle handle;
   DynamicsProcessor* dp = MakeDynamicsProcessorHandle(handle);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "effectlib/kzorvosurr/post/equalizer.h"
@@ -481,6 +482,39 @@ TEST(Equalizer, RefusesBlocksOfAnotherSize) {
   float* buf[2] = {a.data(), a.data()};
   EXPECT_EQ(e.ProcessBlock(buf, buf), 0);
   EXPECT_EQ(a, std::vector<float>(128, 0.5f));
+}
+
+// Processing allocates nothing, whatever the settings do between blocks:
+// gains, shelves, band count, mode and form, a preset load, the switch.
+TEST(Equalizer, ProcessingAllocatesNothing) {
+  Equalizer e;
+  WAVEFORMATEXTENSIBLE f = Format(8);
+  ASSERT_EQ(e.SetFormat(&f), 0);
+  std::vector<std::vector<float>> data(8, Noise(kBlock, 19));
+  std::vector<float*> buf;
+  for (auto& ch : data) buf.push_back(ch.data());
+  e.ProcessInPlace(buf.data(), kBlock);
+  const std::vector<std::function<void()>> changes = {
+      [&] { e.settings.bandGain[2] = 9.0f, e.dirtyFlags |= Equalizer::UpdateBands; },
+      [&] { e.settings.lowShelfOn = 1, e.settings.lowShelfGain = -6.0f, e.dirtyFlags |= Equalizer::UpdateLowShelfOn; },
+      [&] { e.settings.highShelfOn = 1, e.dirtyFlags |= Equalizer::UpdateHighShelfOn; },
+      [&] { e.settings.bandCount = 12, e.dirtyFlags |= Equalizer::UpdateBandCount; },
+      [&] { e.settings.blockMode = 0, e.dirtyFlags |= Equalizer::UpdateBlockMode; },
+      [&] { e.settings.cascade = 2, e.dirtyFlags |= Equalizer::UpdateCascade; },
+      [&] { e.settings.blockMode = 1, e.dirtyFlags |= Equalizer::UpdateBlockMode; },
+      [&] { e.dirtyFlags |= Equalizer::UpdatePreset; },
+      [&] { e.SetEnabled(0); },
+  };
+  for (size_t k = 0; k < changes.size(); ++k) {
+    changes[k]();
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] {
+                e.ProcessInPlace(buf.data(), kBlock);
+                e.ProcessInPlace(buf.data(), 100);  // the queues, made at the first such call
+                e.ProcessInPlace(buf.data(), kBlock);
+              }),
+              k == 0 ? 16 : 0)
+        << "change " << k;
+  }
 }
 
 TEST(Equalizer, HandleMakerAdoptsANewEqualizer) {

@@ -1,6 +1,11 @@
 // Owning holders of one optional module. A handle forwards eight operations
 // to the module it holds and answers a neutral value when it holds nothing,
 // so that a module whose allocation failed needs no test before each call.
+//
+// An owner holds a ModuleHandleOf<Module> (each module's header names it,
+// as EqualizerHandle), filled by the module's maker (MakeEqualizerHandle),
+// which returns the module it made; Get() gives the module typed, so no
+// owner casts. Handles are not copied; destroying one deletes its module.
 #pragma once
 
 #include <cstdint>

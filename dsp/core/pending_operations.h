@@ -1,13 +1,11 @@
 // Stand-ins for the dispatch-table entries whose builds have not landed yet.
-// Each writes nothing and returns StatusNotBuilt, which no caller can take for
+// Each writes nothing and returns ErrNotBuilt, which no caller can take for
 // success. Kept together here so that what is missing is visible in one place.
 #pragma once
 
 #include <cstdint>
 
 #include "dsp/dsp.h"
-
-inline constexpr int32_t StatusNotBuilt = -1;
 
 namespace pending {
 

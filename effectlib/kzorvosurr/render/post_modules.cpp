@@ -2,10 +2,6 @@
 
 #include <new>
 
-#include "effectlib/kzorvosurr/post/bass_enhancer.h"
-#include "effectlib/kzorvosurr/post/dynamics_processor.h"
-#include "effectlib/kzorvosurr/post/equalizer.h"
-
 namespace {
 
 // Makes `handle` hold a new module when it is null. Returns the module it
@@ -13,17 +9,16 @@ namespace {
 // its module cannot be made, in which case the handle is left null so that
 // the next format tries again.
 template <class Module>
-Module* MakeMissing(std::unique_ptr<ModuleHandle>& handle, void (*make)(ModuleHandle&), bool& failed) {
+Module* MakeMissing(std::unique_ptr<ModuleHandleOf<Module>>& handle, bool& failed) {
   failed = false;
   if (handle != nullptr) return nullptr;
-  handle.reset(new (std::nothrow) ModuleHandle);
-  if (handle != nullptr) make(*handle);
-  if (handle == nullptr || handle->Get() == nullptr) {
+  handle.reset(new (std::nothrow) ModuleHandleOf<Module>);
+  Module* made = handle != nullptr ? MakeModuleHandle(*handle) : nullptr;
+  if (made == nullptr) {
     handle.reset();
     failed = true;
-    return nullptr;
   }
-  return static_cast<Module*>(handle->Get());
+  return made;
 }
 
 }  // namespace
@@ -31,18 +26,18 @@ Module* MakeMissing(std::unique_ptr<ModuleHandle>& handle, void (*make)(ModuleHa
 int32_t FormatPostModules(const PostModuleSlots& s, const WAVEFORMATEXTENSIBLE* format) {
   bool failed = false;
   if (s.useEqualizer != 0) {
-    Equalizer* made = MakeMissing<Equalizer>(s.equalizerHandle, MakeEqualizerHandle, failed);
+    Equalizer* made = MakeMissing(s.equalizerHandle, failed);
     if (failed) return -1;
     if (made != nullptr && made->enabled != 0) made->SetEnabled(0);
     s.equalizerHandle->SetFormat(format);
   }
   if (s.useDynamics != 0) {
-    MakeMissing<DynamicsProcessor>(s.dynamicsHandle, MakeDynamicsProcessorHandle, failed);
+    MakeMissing(s.dynamicsHandle, failed);
     if (failed) return -1;
     s.dynamicsHandle->SetFormat(format);
   }
   if (s.useBassEnhancer != 0) {
-    BassEnhancer* made = MakeMissing<BassEnhancer>(s.bassEnhancerHandle, MakeBassEnhancerHandle, failed);
+    BassEnhancer* made = MakeMissing(s.bassEnhancerHandle, failed);
     if (failed) return -1;
     if (made != nullptr) made->SetEnabled(0);
     s.bassEnhancerHandle->SetFormat(format);

@@ -10,14 +10,17 @@
 
 #include "effectlib/kzorvosurr/modules/module_handle.h"
 #include "effectlib/kzorvosurr/platform/wave_format.h"
+#include "effectlib/kzorvosurr/post/bass_enhancer.h"
+#include "effectlib/kzorvosurr/post/dynamics_processor.h"
+#include "effectlib/kzorvosurr/post/equalizer.h"
 
 struct PostModuleSlots {
   int32_t& useEqualizer;
   int32_t& useBassEnhancer;
   int32_t& useDynamics;
-  std::unique_ptr<ModuleHandle>& equalizerHandle;
-  std::unique_ptr<ModuleHandle>& bassEnhancerHandle;
-  std::unique_ptr<ModuleHandle>& dynamicsHandle;
+  std::unique_ptr<EqualizerHandle>& equalizerHandle;
+  std::unique_ptr<BassEnhancerHandle>& bassEnhancerHandle;
+  std::unique_ptr<DynamicsProcessorHandle>& dynamicsHandle;
 };
 
 // For each flag that is on, in the order equaliser, dynamics processor, bass

@@ -72,9 +72,9 @@ class SpeakerVirtualizer : public PlanarModule {
   SurroundConvolver convolver;
   int32_t virtualizerVariant = 2;
   int32_t virtualizerType = 1;
-  std::unique_ptr<ModuleHandle> dynamicsHandle;
-  std::unique_ptr<ModuleHandle> equalizerHandle;
-  std::unique_ptr<ModuleHandle> bassEnhancerHandle;
+  std::unique_ptr<DynamicsProcessorHandle> dynamicsHandle;
+  std::unique_ptr<EqualizerHandle> equalizerHandle;
+  std::unique_ptr<BassEnhancerHandle> bassEnhancerHandle;
 
  private:
   PostModuleSlots Slots();

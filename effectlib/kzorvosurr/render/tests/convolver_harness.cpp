@@ -6,7 +6,7 @@
 #include <random>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace convolver_harness {
 
@@ -66,6 +66,18 @@ Planar Render(AudioModule& module, const Planar& input, int32_t chunk) {
     }
   }
   return output;
+}
+
+void RenderInPlace(SurroundConvolver& convolver, Planar& in, Planar& out, int32_t chunk) {
+  const int32_t channels = static_cast<int32_t>(in.size());
+  const int32_t frames = static_cast<int32_t>(in[0].size());
+  float* inPtr[MaxModuleChannels] = {};
+  float* outPtr[2] = {};
+  for (int32_t p = 0; p < frames; p += chunk) {
+    for (int32_t c = 0; c < channels; ++c) inPtr[c] = in[size_t(c)].data() + p;
+    for (int32_t c = 0; c < 2; ++c) outPtr[c] = out[size_t(c)].data() + p;
+    convolver.Process(inPtr, outPtr, std::min(chunk, frames - p));
+  }
 }
 
 void Prepare(SurroundConvolver& convolver, int32_t channels, const FilterSet& filters) {

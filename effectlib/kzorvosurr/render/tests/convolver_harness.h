@@ -37,6 +37,11 @@ Planar Silence(int32_t channels, int32_t frames);
 // given. The caller's buffers are copies, so `input` stays as it is.
 Planar Render(AudioModule& module, const Planar& input, int32_t chunk);
 
+// Feeds the frames of `in` through Process in chunks of `chunk` frames,
+// leaving the folded signals in `in` and the output in channels 0 and 1 of
+// `out`; allocates nothing.
+void RenderInPlace(SurroundConvolver& convolver, Planar& in, Planar& out, int32_t chunk);
+
 // A convolver formatted for `channels` and loaded with `filters`.
 void Prepare(SurroundConvolver& convolver, int32_t channels, const FilterSet& filters);
 void Prepare(SurroundConvolver& convolver, int32_t channels, const HeadResponses& heads,

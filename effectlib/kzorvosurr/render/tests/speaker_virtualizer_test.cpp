@@ -6,11 +6,12 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "effectlib/kzorvosurr/data/head_response_sets.h"
 #include "effectlib/kzorvosurr/data/tail_responses.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer.h"
 #include "effectlib/kzorvosurr/post/dynamics_processor.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
@@ -254,13 +255,13 @@ TEST(SpeakerVirtualizer, MakesTheFlaggedModulesSwitchedOff) {
   ASSERT_NE(v.equalizerHandle, nullptr);
   ASSERT_NE(v.bassEnhancerHandle, nullptr);
   ASSERT_NE(v.dynamicsHandle, nullptr);
-  auto* eq = static_cast<Equalizer*>(v.equalizerHandle->Get());
-  auto* bass = static_cast<BassEnhancer*>(v.bassEnhancerHandle->Get());
+  auto* eq = v.equalizerHandle->Get();
+  auto* bass = v.bassEnhancerHandle->Get();
   ASSERT_NE(eq, nullptr);
   ASSERT_NE(bass, nullptr);
   EXPECT_EQ(eq->enabled, 0);
   EXPECT_EQ(bass->enabled, 0);
-  for (ModuleHandle* h : {v.equalizerHandle.get(), v.bassEnhancerHandle.get(), v.dynamicsHandle.get()}) {
+  for (ModuleHandle* h : std::initializer_list<ModuleHandle*>{v.equalizerHandle.get(), v.bassEnhancerHandle.get(), v.dynamicsHandle.get()}) {
     ASSERT_NE(h->GetInputFormat(), nullptr);
     EXPECT_EQ(h->GetInputFormat()->Format.nChannels, 2);
   }
@@ -268,7 +269,7 @@ TEST(SpeakerVirtualizer, MakesTheFlaggedModulesSwitchedOff) {
   eq->SetEnabled(1);
   bass->SetEnabled(1);
   ASSERT_EQ(v.SetFormat(&f), 0);
-  EXPECT_EQ(static_cast<Equalizer*>(v.equalizerHandle->Get()), eq) << "made once";
+  EXPECT_EQ(v.equalizerHandle->Get(), eq) << "made once";
   EXPECT_EQ(eq->enabled, 1);
   EXPECT_EQ(bass->enabled, 1);
 }
@@ -281,7 +282,7 @@ TEST(SpeakerVirtualizer, RunsBassEqualizerDynamicsAfterTheConvolver) {
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
   SpeakerVirtualizer v;
   ASSERT_EQ(v.SetFormat(&f), 0);
-  static_cast<BassEnhancer*>(v.bassEnhancerHandle->Get())->SetEnabled(1);
+  v.bassEnhancerHandle->Get()->SetEnabled(1);
 
   SpeakerVirtualizer alone;
   NoPostModules(alone);
@@ -316,7 +317,7 @@ TEST(SpeakerVirtualizer, FailedHandlesInMakingOrder) {
     SpeakerVirtualizer v;
     int32_t result = 0;
     {
-      failing_allocation::Scope scope(allowed);
+      allocation_seam::Scope scope(allowed);
       result = v.SetFormat(&f);
     }
     const bool eq = v.equalizerHandle != nullptr, dyn = v.dynamicsHandle != nullptr,
@@ -370,24 +371,16 @@ TEST(SpeakerVirtualizer, ReportsFramesWhenTheConvolverWritesNothing) {
   Planar in = RandomStream(2, kBlock, 6), out = Filled(2, kBlock, 7.0f);
   std::vector<float*> ip{in[0].data(), in[1].data()}, op{out[0].data(), out[1].data()};
   {
-    failing_allocation::Scope scope(0);
+    allocation_seam::Scope scope(0);
     EXPECT_EQ(v.Process(ip.data(), op.data(), kBlock), kBlock);
   }
   EXPECT_EQ(v.convolver.constructionError, -1);
   EXPECT_EQ(v.Process(ip.data(), op.data(), kBlock), kBlock);
 }
 
-// After the first buffer of a format, Process allocates nothing of the
-// virtualizer's own: none without a change, and a reload no more than the
-// convolver's own load does.
-TEST(SpeakerVirtualizer, ProcessAllocatesNothingOfItsOwn) {
-  const FilterSet filters = RandomFilters(7);
-  SurroundConvolver bare;
-  Prepare(bare, 2, filters);
-  const int64_t before = failing_allocation::Count();
-  bare.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
-  const int64_t perLoad = failing_allocation::Count() - before;
-
+// After the first buffer of a format, Process allocates nothing, reloads
+// included.
+TEST(SpeakerVirtualizer, ProcessAllocatesNothingAfterTheFirstBuffers) {
   for (bool post : {false, true}) {
     SCOPED_TRACE(post ? "with post-processing modules" : "convolver alone");
     SpeakerVirtualizer v;
@@ -399,15 +392,15 @@ TEST(SpeakerVirtualizer, ProcessAllocatesNothingOfItsOwn) {
     for (auto& c : in) ip.push_back(c.data());
     for (int32_t i = 0; i < 2; ++i) v.Process(ip.data(), op.data(), kBlock);
 
-    int64_t count = failing_allocation::Count();
+    int64_t count = allocation_seam::Count();
     for (int32_t i = 0; i < 8; ++i) v.Process(ip.data(), op.data(), kBlock);
-    EXPECT_EQ(failing_allocation::Count() - count, 0);
+    EXPECT_EQ(allocation_seam::Count() - count, 0);
     for (int32_t type = 0; type < 3; ++type) {
       v.virtualizerType = type;
       v.dirtyFlags |= SpeakerVirtualizer::SelectionChanged;
-      count = failing_allocation::Count();
+      count = allocation_seam::Count();
       v.Process(ip.data(), op.data(), kBlock);
-      EXPECT_EQ(failing_allocation::Count() - count, perLoad);
+      EXPECT_EQ(allocation_seam::Count() - count, 0);
     }
   }
 }

@@ -43,38 +43,50 @@ HRESULT Set(ISurroundEffect* effect, uint8_t id, uint32_t value) {
   return effect->SetParameter(id, 4, &value);
 }
 
-Planar Render(ISurroundEffect* effect, const Planar& input, const Feed& feed) {
-  const int32_t channels = static_cast<int32_t>(input.size());
-  const int32_t total = static_cast<int32_t>(input[0].size());
-  const size_t buffers = static_cast<size_t>(std::max(6, channels));
-  const size_t frames = static_cast<size_t>(feed.frames);
-  Planar in(buffers, std::vector<float>(frames)), scratch = in, out(2, std::vector<float>(frames));
-  std::vector<float*> inPtr, scratchPtr, outPtr;
-  for (size_t c = 0; c < buffers; ++c) {
-    inPtr.push_back(in[c].data());
-    scratchPtr.push_back(scratch[c].data());
+Host::Host(ISurroundEffect* effect, int32_t channels, int32_t frames)
+    : in(size_t(std::max(6, channels)), std::vector<float>(size_t(frames))),
+      scratch(in),
+      out(2, std::vector<float>(size_t(frames))),
+      effect_(effect),
+      channels_(channels) {
+  for (size_t c = 0; c < in.size(); ++c) {
+    inPtr_.push_back(in[c].data());
+    scratchPtr_.push_back(scratch[c].data());
   }
-  for (auto& o : out) outPtr.push_back(o.data());
-  const uint32_t duration = static_cast<uint32_t>(feed.frames) * 1000u / feed.rate;
+  for (auto& o : out) outPtr_.push_back(o.data());
+}
 
+Planar Host::Call(const Planar& input, int32_t from, int32_t n, uint32_t stamp, bool withScratch,
+                  float junk) {
+  for (size_t c = 0; c < in.size(); ++c) {
+    if (c < size_t(channels_)) {
+      std::memcpy(in[c].data(), input[c].data() + from, sizeof(float) * size_t(n));
+    } else {
+      std::fill(in[c].begin(), in[c].end(), junk);
+    }
+    std::fill(scratch[c].begin(), scratch[c].end(), junk);
+  }
+  for (auto& o : out) std::fill(o.begin(), o.end(), junk);
+  EXPECT_EQ(Process(uint32_t(n), stamp, withScratch), S_OK);
+  return Slice(out, 0, n);
+}
+
+HRESULT Host::Process(uint32_t n, uint32_t stamp, bool withScratch) {
+  return effect_->Process(inPtr_.data(), outPtr_.data(), n, stamp,
+                          withScratch ? scratchPtr_.data() : nullptr);
+}
+
+Planar Render(ISurroundEffect* effect, const Planar& input, const Feed& feed) {
+  const int32_t total = static_cast<int32_t>(input[0].size());
+  Host host(effect, static_cast<int32_t>(input.size()), feed.frames);
+  const uint32_t duration = static_cast<uint32_t>(feed.frames) * 1000u / feed.rate;
   Planar output(2, std::vector<float>(static_cast<size_t>(total)));
   for (int32_t k = 0, p = 0; p < total; ++k, p += feed.frames) {
     const int32_t n = std::min(feed.frames, total - p);
-    for (size_t c = 0; c < buffers; ++c) {
-      if (c < size_t(channels)) {
-        std::memcpy(in[c].data(), input[c].data() + p, sizeof(float) * size_t(n));
-      } else {
-        std::fill(in[c].begin(), in[c].end(), feed.junk);
-      }
-      std::fill(scratch[c].begin(), scratch[c].end(), feed.junk);
-    }
-    for (auto& o : out) std::fill(o.begin(), o.end(), feed.junk);
     if (feed.before) feed.before(k);
     const uint32_t stamp = feed.stamp ? feed.stamp(k) : uint32_t(k) * duration;
-    EXPECT_EQ(effect->Process(inPtr.data(), outPtr.data(), uint32_t(n), stamp,
-                              feed.scratch ? scratchPtr.data() : nullptr),
-              S_OK);
-    for (size_t c = 0; c < 2; ++c) std::memcpy(output[c].data() + p, out[c].data(), sizeof(float) * size_t(n));
+    const Planar got = host.Call(input, p, n, stamp, feed.scratch, feed.junk);
+    for (size_t c = 0; c < 2; ++c) std::copy(got[c].begin(), got[c].end(), output[c].begin() + p);
   }
   return output;
 }

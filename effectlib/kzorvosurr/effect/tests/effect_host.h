@@ -53,8 +53,29 @@ struct Feed {
   float junk = 0.0f;
 };
 
-// Output channels 0 and 1 of `input` rendered through `effect`. The input
-// buffers are at least six, the scratch ones as many.
+// A host's buffers: at least six input and scratch buffers, two output
+// buffers, each of `frames` floats.
+class Host {
+ public:
+  Host(ISurroundEffect* effect, int32_t channels, int32_t frames);
+
+  // Frames [from, from + n) of `input` through one Process call; `junk` goes
+  // into every input channel the stream does not fill, every scratch buffer
+  // and the output beforehand. Returns the output's n frames.
+  Planar Call(const Planar& input, int32_t from, int32_t n, uint32_t stamp, bool withScratch,
+              float junk = 0.0f);
+  // Process on the buffers as they are.
+  HRESULT Process(uint32_t n, uint32_t stamp, bool withScratch);
+
+  Planar in, scratch, out;
+
+ private:
+  ISurroundEffect* effect_;
+  int32_t channels_;
+  std::vector<float*> inPtr_, scratchPtr_, outPtr_;
+};
+
+// Output channels 0 and 1 of `input` rendered through `effect`.
 Planar Render(ISurroundEffect* effect, const Planar& input, const Feed& feed);
 
 // The stream's first two channels spread over six as lane 1 renders them:

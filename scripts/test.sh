@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project twice (optimised, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both,
-# builds and runs the effect's concurrency tests with ThreadSanitizer,
+# builds and runs the effect's concurrency tests with ThreadSanitizer, runs
+# the render command on a fresh clone of the committed tree,
 # regenerates the built-in filter tables and compares them with the committed
 # ones, checks the instruction sets of the library's processor columns and
 # cross-compiles the library for Windows. Exits non-zero on any failure.
@@ -37,6 +38,8 @@ for dir in build/release build/sanitize; do
 done
 echo "== concurrency tests with ThreadSanitizer"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L concurrency
+echo "== the render command on a fresh clone of the committed tree"
+ctest --test-dir build/release --output-on-failure -R '^RenderCommand\.FromAFreshClone$'
 
 if pkg-config --exists libmysofa; then
   scripts/check-filter-tables.sh

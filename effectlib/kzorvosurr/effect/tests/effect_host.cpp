@@ -121,7 +121,7 @@ bool SameBits(const Planar& a, const Planar& b) {
   if (a.size() != b.size()) return false;
   for (size_t c = 0; c < a.size(); ++c) {
     if (a[c].size() != b[c].size() ||
-        std::memcmp(a[c].data(), b[c].data(), sizeof(float) * a[c].size()) != 0) {
+        (!a[c].empty() && std::memcmp(a[c].data(), b[c].data(), sizeof(float) * a[c].size()) != 0)) {
       return false;
     }
   }

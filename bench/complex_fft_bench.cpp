@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/times_reporter.h"
 #include "dsp/core/fft_plan_record.h"  // the plan's work-buffer bytes
 #include "dsp/dsp.h"
 
@@ -143,19 +144,8 @@ void FftwInterleaved(benchmark::State& state) {
 
 // The console report, then the ratio table from the runs (medians when
 // repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-      const std::string& name = run.run_name.function_name;
-      times_[std::stoll(run.run_name.args)][name] = run.GetAdjustedRealTime();
-    }
-  }
-
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%8s %11s %11s %7s %11s %11s %13s %11s\n", "points", "column0 ns",
@@ -174,14 +164,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("   (column 0 / column 1 to FFTW)\n");
     }
   }
-
- private:
-  static double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
-  static double Get(const std::map<std::string, double>& t, const char* name) {
-    const auto it = t.find(name);
-    return it == t.end() ? 0.0 : it->second;
-  }
-  std::map<long long, std::map<std::string, double>> times_;
 };
 
 void Sizes(benchmark::internal::Benchmark* b) {

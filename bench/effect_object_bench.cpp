@@ -19,11 +19,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/float_format.h"
+#include "bench/times_reporter.h"
 #include "effectlib/kzorvosurr/data/head_response_sets.h"
 #include "effectlib/kzorvosurr/data/tail_responses.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
@@ -47,17 +48,6 @@ Planar Noise(int32_t channels) {
   return p;
 }
 
-WAVEFORMATEXTENSIBLE FloatFormat(int32_t channels) {
-  WAVEFORMATEXTENSIBLE f = DefaultModuleFormat();
-  f.Format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-  f.Format.nChannels = uint16_t(channels);
-  f.Format.nSamplesPerSec = kRate;
-  f.Format.wBitsPerSample = 32;
-  f.Format.nBlockAlign = uint16_t(4 * channels);
-  f.Format.nAvgBytesPerSec = kRate * f.Format.nBlockAlign;
-  return f;
-}
-
 void Copy(const Planar& from, Planar& to) {
   for (size_t c = 0; c < from.size(); ++c) std::memcpy(to[c].data(), from[c].data(), sizeof(float) * kBuffer);
 }
@@ -77,7 +67,7 @@ void EffectObject(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const WAVEFORMATEXTENSIBLE in = FloatFormat(channels), out = FloatFormat(2);
+  const WAVEFORMATEXTENSIBLE in = bench_support::FloatFormat(channels), out = bench_support::FloatFormat(2);
   if (effect->Initialize(&in.Format, &out.Format, 1, 0) != S_OK) {
     state.SkipWithError("format refused");
     effect->Release();
@@ -110,7 +100,7 @@ void ConvolverAlone(benchmark::State& state) {
   const HeadResponses heads = {{set.table[0], set.table[1], set.table[2], set.table[3], set.table[4]}};
   const TailResponses tails = {{TailResponsePairs[1].left, TailResponsePairs[1].right}};
   SurroundConvolver convolver;
-  const WAVEFORMATEXTENSIBLE format = FloatFormat(channels);
+  const WAVEFORMATEXTENSIBLE format = bench_support::FloatFormat(channels);
   if (convolver.SetFormat(&format) != 0) {
     state.SkipWithError("format refused");
     return;
@@ -137,32 +127,16 @@ BENCHMARK(ConvolverAlone)->ArgName("channels")->Arg(2)->Arg(6)->Arg(8)->Unit(ben
 
 // The console report, then us per buffer and the ratio of the object to the
 // convolver (medians when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-      const std::string args = run.run_name.args.substr(run.run_name.args.find(':') + 1);
-      times_[std::stoll(args)][run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%8s %14s %12s %16s\n", "channels", "convolver us", "object us", "object/convolver");
     for (const auto& [channels, t] : times_) {
-      const auto convolver = t.find("ConvolverAlone"), object = t.find("EffectObject");
-      if (convolver == t.end() || object == t.end()) continue;
-      std::printf("%8lld %14.2f %12.2f %16.3f\n", channels, convolver->second, object->second,
-                  object->second / convolver->second);
+      const double convolver = Get(t, "ConvolverAlone"), object = Get(t, "EffectObject");
+      std::printf("%8lld %14.2f %12.2f %16.3f\n", channels, convolver, object, Ratio(object, convolver));
     }
   }
-
- private:
-  std::map<long long, std::map<std::string, double>> times_;
 };
 
 }  // namespace

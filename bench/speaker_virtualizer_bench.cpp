@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/float_format.h"
 #include "effectlib/kzorvosurr/render/speaker_virtualizer.h"
 
 namespace {
@@ -19,22 +20,11 @@ namespace {
 constexpr int32_t kBlock = 512;
 constexpr double kBlockSeconds = double(kBlock) / 48000.0;
 
-WAVEFORMATEXTENSIBLE FloatFormat(int32_t channels) {
-  WAVEFORMATEXTENSIBLE f = DefaultModuleFormat();
-  f.Format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-  f.Format.nChannels = uint16_t(channels);
-  f.Format.nSamplesPerSec = 48000;
-  f.Format.wBitsPerSample = 32;
-  f.Format.nBlockAlign = uint16_t(4 * channels);
-  f.Format.nAvgBytesPerSec = 48000u * f.Format.nBlockAlign;
-  return f;
-}
-
 void RenderBlocks(benchmark::State& state, bool reloadEachBlock) {
   const int32_t channels = static_cast<int32_t>(state.range(0));
   SpeakerVirtualizer v;
   v.useEqualizer = v.useBassEnhancer = v.useDynamics = 0;
-  const WAVEFORMATEXTENSIBLE format = FloatFormat(channels);
+  const WAVEFORMATEXTENSIBLE format = bench_support::FloatFormat(channels);
   if (v.SetFormat(&format) != 0) {
     state.SkipWithError("format refused");
     return;

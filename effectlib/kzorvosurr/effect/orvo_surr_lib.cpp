@@ -92,6 +92,16 @@ HRESULT OrvoSurrLib::SetParameter(uint8_t id, uint8_t size, uint32_t* value) {
     }
   };
 
+  // Identifiers 3 and 4 refuse the value in force, as lane 0 reports it.
+  auto setUnlessInForce = [&](uint32_t highest, int32_t (SurroundChain::*get)(),
+                              void (SurroundChain::*set)(int32_t)) {
+    if (v > highest) return E_INVALIDARG;
+    const int32_t inForce = chains[0] != nullptr ? (chains[0]->*get)() : 0;
+    if (static_cast<int32_t>(v) == inForce) return E_INVALIDARG;
+    each([&](SurroundChain& lane) { (lane.*set)(static_cast<int32_t>(v)); });
+    return S_OK;
+  };
+
   CriticalSectionGuard hold(lock);
   switch (id) {
     case FilterBypass:
@@ -106,20 +116,10 @@ HRESULT OrvoSurrLib::SetParameter(uint8_t id, uint8_t size, uint32_t* value) {
       });
       return S_OK;
     }
-    case VirtualizerVariant: {
-      if (v > 3) return E_INVALIDARG;
-      const int32_t inForce = chains[0] != nullptr ? chains[0]->GetVariant() : 0;
-      if (static_cast<int32_t>(v) == inForce) return E_INVALIDARG;
-      each([&](SurroundChain& lane) { lane.SetVariant(static_cast<int32_t>(v)); });
-      return S_OK;
-    }
-    case FilterIndex: {
-      if (v > 4) return E_INVALIDARG;
-      const int32_t inForce = chains[0] != nullptr ? chains[0]->GetFilterIndex() : 0;
-      if (static_cast<int32_t>(v) == inForce) return E_INVALIDARG;
-      each([&](SurroundChain& lane) { lane.SetFilterIndex(static_cast<int32_t>(v)); });
-      return S_OK;
-    }
+    case VirtualizerVariant:
+      return setUnlessInForce(3, &SurroundChain::GetVariant, &SurroundChain::SetVariant);
+    case FilterIndex:
+      return setUnlessInForce(4, &SurroundChain::GetFilterIndex, &SurroundChain::SetFilterIndex);
     case StereoUpmix: {
       const uint8_t on = v != 0 ? 1 : 0;
       if (on == stereoUpmixOn) return S_OK;

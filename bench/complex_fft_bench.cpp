@@ -180,11 +180,8 @@ BENCHMARK(FftwInterleaved)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int result = bench_support::RunBenchmarks(argc, argv, reporter);
   fftwf_cleanup();
-  return 0;
+  return result;
 }

@@ -37,4 +37,14 @@ class TimesReporter : public benchmark::ConsoleReporter {
   std::map<long long, std::map<std::string, double>> times_;
 };
 
+// A benchmark program's run with `reporter`: 0, or 1 for an argument the
+// library does not know.
+inline int RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace bench_support

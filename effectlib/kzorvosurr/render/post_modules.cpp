@@ -1,5 +1,6 @@
 #include "effectlib/kzorvosurr/render/post_modules.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -23,12 +24,15 @@ Module* MakeMissing(std::unique_ptr<ModuleHandleOf<Module>>& handle, bool& faile
 
 }  // namespace
 
-int32_t FormatPostModules(const PostModuleSlots& s, const WAVEFORMATEXTENSIBLE* format) {
+int32_t FormatPostModules(const PostModuleSlots& s, const WAVEFORMATEXTENSIBLE* format,
+                          PostSwitchOff switchOff) {
+  const bool always = switchOff == PostSwitchOff::AtEveryFormat;
   bool failed = false;
   if (s.useEqualizer != 0) {
     Equalizer* made = MakeMissing(s.equalizerHandle, failed);
     if (failed) return -1;
-    if (made != nullptr && made->enabled != 0) made->SetEnabled(0);
+    Equalizer* equalizer = always ? s.equalizerHandle->Get() : made;
+    if (equalizer != nullptr && equalizer->enabled != 0) equalizer->SetEnabled(0);
     s.equalizerHandle->SetFormat(format);
   }
   if (s.useDynamics != 0) {
@@ -39,10 +43,32 @@ int32_t FormatPostModules(const PostModuleSlots& s, const WAVEFORMATEXTENSIBLE* 
   if (s.useBassEnhancer != 0) {
     BassEnhancer* made = MakeMissing(s.bassEnhancerHandle, failed);
     if (failed) return -1;
-    if (made != nullptr) made->SetEnabled(0);
+    BassEnhancer* bass = always ? s.bassEnhancerHandle->Get() : made;
+    if (bass != nullptr) bass->SetEnabled(0);
     s.bassEnhancerHandle->SetFormat(format);
   }
   return 0;
+}
+
+int32_t FormatRenderer(AudioModule& renderer, AudioModule& convolver, const PostModuleSlots& slots,
+                       const WAVEFORMATEXTENSIBLE* format, PostSwitchOff switchOff) {
+  if (format == nullptr) {
+    renderer.status = -1;
+    return -1;
+  }
+  std::memcpy(&renderer.inputFormat, format, sizeof renderer.inputFormat);
+  std::memcpy(&renderer.outputFormat, format, sizeof renderer.outputFormat);
+  renderer.status = 0;
+  if (convolver.SetFormat(format) != 0) {
+    renderer.status = -1;
+    return -1;
+  }
+  std::memcpy(&renderer.outputFormat, convolver.GetOutputFormat(), sizeof renderer.outputFormat);
+  if (FormatPostModules(slots, convolver.GetOutputFormat(), switchOff) != 0) {
+    renderer.status = -1;
+    return -1;
+  }
+  return renderer.status;
 }
 
 void RunPostModules(const PostModuleSlots& s, ChannelArray buf, int32_t n) {

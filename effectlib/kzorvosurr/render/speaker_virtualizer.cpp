@@ -1,7 +1,5 @@
 #include "effectlib/kzorvosurr/render/speaker_virtualizer.h"
 
-#include <cstring>
-
 #include "effectlib/kzorvosurr/data/head_response_sets.h"
 #include "effectlib/kzorvosurr/data/tail_responses.h"
 
@@ -28,23 +26,7 @@ PostModuleSlots SpeakerVirtualizer::Slots() {
 }
 
 int32_t SpeakerVirtualizer::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
-  if (format == nullptr) {
-    status = -1;
-    return -1;
-  }
-  std::memcpy(&inputFormat, format, sizeof inputFormat);
-  std::memcpy(&outputFormat, format, sizeof outputFormat);
-  status = 0;
-  if (convolver.SetFormat(format) != 0) {
-    status = -1;
-    return -1;
-  }
-  std::memcpy(&outputFormat, convolver.GetOutputFormat(), sizeof outputFormat);
-  if (FormatPostModules(Slots(), convolver.GetOutputFormat()) != 0) {
-    status = -1;
-    return -1;
-  }
-  return status;
+  return FormatRenderer(*this, convolver, Slots(), format, PostSwitchOff::WhenMade);
 }
 
 int32_t SpeakerVirtualizer::Update() {

@@ -48,11 +48,16 @@ Planar Silence(int32_t channels, int32_t frames) {
 }
 
 Planar Render(AudioModule& module, const Planar& input, int32_t chunk) {
+  return RenderWith(module, input, chunk, [](int32_t) {});
+}
+
+Planar RenderWith(AudioModule& module, const Planar& input, int32_t chunk,
+                  const std::function<void(int32_t call)>& before) {
   const int32_t channels = static_cast<int32_t>(input.size());
   const int32_t frames = static_cast<int32_t>(input[0].size());
   Planar output = Silence(2, frames);
   Planar in = Silence(channels, chunk), out = Silence(2, chunk);
-  for (int32_t p = 0; p < frames; p += chunk) {
+  for (int32_t call = 0, p = 0; p < frames; ++call, p += chunk) {
     const int32_t n = std::min(chunk, frames - p);
     std::vector<float*> inPtr, outPtr;
     for (int32_t c = 0; c < channels; ++c) {
@@ -60,6 +65,7 @@ Planar Render(AudioModule& module, const Planar& input, int32_t chunk) {
       inPtr.push_back(in[size_t(c)].data());
     }
     for (auto& o : out) outPtr.push_back(o.data());
+    before(call);
     if (module.Process(inPtr.data(), outPtr.data(), n) != n) return {};
     for (int32_t c = 0; c < 2; ++c) {
       std::memcpy(output[size_t(c)].data() + p, out[size_t(c)].data(), sizeof(float) * size_t(n));

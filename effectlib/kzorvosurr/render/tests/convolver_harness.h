@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "effectlib/kzorvosurr/platform/wave_format.h"
@@ -36,6 +37,9 @@ Planar Silence(int32_t channels, int32_t frames);
 // output channels 0 and 1; empty when a call handled fewer frames than
 // given. The caller's buffers are copies, so `input` stays as it is.
 Planar Render(AudioModule& module, const Planar& input, int32_t chunk);
+// The same, running `before`(k) ahead of call k (from 0).
+Planar RenderWith(AudioModule& module, const Planar& input, int32_t chunk,
+                  const std::function<void(int32_t call)>& before);
 
 // Feeds the frames of `in` through Process in chunks of `chunk` frames,
 // leaving the folded signals in `in` and the output in channels 0 and 1 of

@@ -1,0 +1,47 @@
+#include "effectlib/kzorvosurr/render/stereo_filter_module.h"
+
+#include "effectlib/kzorvosurr/data/stereo_filter_tables.h"
+
+const float* SelectStereoFilterTable(int32_t filterIndex) {
+  const int32_t table = filterIndex >= 0 && filterIndex <= 3 ? filterIndex : 4;
+  return StereoFilterTables[table];
+}
+
+StereoFilterModule::StereoFilterModule() = default;
+
+StereoFilterModule::~StereoFilterModule() {
+  dynamicsHandle.reset();
+  bassEnhancerHandle.reset();
+  equalizerHandle.reset();
+}
+
+PostModuleSlots StereoFilterModule::Slots() {
+  return {useEqualizer, useBassEnhancer, useDynamics, equalizerHandle, bassEnhancerHandle, dynamicsHandle};
+}
+
+int32_t StereoFilterModule::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
+  return FormatRenderer(*this, convolver, Slots(), format, PostSwitchOff::WhenMade);
+}
+
+int32_t StereoFilterModule::Update() {
+  if ((dirtyFlags & SelectionChanged) == 0) {
+    const int32_t changed = (dirtyFlags & 1) != 0 ? 1 : 0;
+    dirtyFlags = 0;
+    return changed;
+  }
+  convolver.LoadFilterTable(SelectStereoFilterTable(filterIndex));
+  dirtyFlags = 0;
+  return 1;
+}
+
+int32_t StereoFilterModule::Process(ChannelArray in, ChannelArray out, int32_t n) {
+  if (constructionError != 0 || status != 0) return 0;
+  Update();
+  convolver.Process(in, out, n);
+  return n;
+}
+
+int32_t StereoFilterModule::UpdateTree() {
+  const int32_t convolverTree = convolver.UpdateTree();
+  return convolverTree + Update();
+}

@@ -15,11 +15,7 @@ CoefficientSetVirtualizer::CoefficientSetVirtualizer() {
   dirtyFlags |= SelectionChanged;
 }
 
-CoefficientSetVirtualizer::~CoefficientSetVirtualizer() {
-  dynamicsHandle.reset();
-  bassEnhancerHandle.reset();
-  equalizerHandle.reset();
-}
+CoefficientSetVirtualizer::~CoefficientSetVirtualizer() { ReleasePostModules(Slots()); }
 
 PostModuleSlots CoefficientSetVirtualizer::Slots() {
   return {useEqualizer, useBassEnhancer, useDynamics, equalizerHandle, bassEnhancerHandle, dynamicsHandle};

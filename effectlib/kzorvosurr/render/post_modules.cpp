@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "effectlib/kzorvosurr/render/format_steps.h"
+
 namespace {
 
 // Makes `handle` hold a new module when it is null. Returns the module it
@@ -52,13 +54,7 @@ int32_t FormatPostModules(const PostModuleSlots& s, const WAVEFORMATEXTENSIBLE* 
 
 int32_t FormatRenderer(AudioModule& renderer, AudioModule& convolver, const PostModuleSlots& slots,
                        const WAVEFORMATEXTENSIBLE* format, PostSwitchOff switchOff) {
-  if (format == nullptr) {
-    renderer.status = -1;
-    return -1;
-  }
-  std::memcpy(&renderer.inputFormat, format, sizeof renderer.inputFormat);
-  std::memcpy(&renderer.outputFormat, format, sizeof renderer.outputFormat);
-  renderer.status = 0;
+  if (TakeFormat(renderer, format) != 0) return -1;
   if (convolver.SetFormat(format) != 0) {
     renderer.status = -1;
     return -1;
@@ -75,6 +71,12 @@ void RunPostModules(const PostModuleSlots& s, ChannelArray buf, int32_t n) {
   if (s.useBassEnhancer != 0 && s.bassEnhancerHandle != nullptr) s.bassEnhancerHandle->ProcessInPlace(buf, n);
   if (s.useEqualizer != 0 && s.equalizerHandle != nullptr) s.equalizerHandle->ProcessInPlace(buf, n);
   if (s.useDynamics != 0 && s.dynamicsHandle != nullptr) s.dynamicsHandle->ProcessInPlace(buf, n);
+}
+
+void ReleasePostModules(const PostModuleSlots& s) {
+  s.dynamicsHandle.reset();
+  s.bassEnhancerHandle.reset();
+  s.equalizerHandle.reset();
 }
 
 int32_t UpdatePostModules(const PostModuleSlots& s) {

@@ -51,3 +51,7 @@ void RunPostModules(const PostModuleSlots& slots, ChannelArray buf, int32_t n);
 // The sum of their UpdateTree results, under the same conditions and in the
 // same order.
 int32_t UpdatePostModules(const PostModuleSlots& slots);
+
+// Deletes the dynamics processor, bass enhancer and equaliser handles, in
+// this order.
+void ReleasePostModules(const PostModuleSlots& slots);

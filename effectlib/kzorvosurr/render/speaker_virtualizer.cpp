@@ -15,11 +15,7 @@ bool SelectBuiltInFilters(int32_t type, int32_t variant, BuiltInFilters& filters
 
 SpeakerVirtualizer::SpeakerVirtualizer() { dirtyFlags = -1; }
 
-SpeakerVirtualizer::~SpeakerVirtualizer() {
-  dynamicsHandle.reset();
-  bassEnhancerHandle.reset();
-  equalizerHandle.reset();
-}
+SpeakerVirtualizer::~SpeakerVirtualizer() { ReleasePostModules(Slots()); }
 
 PostModuleSlots SpeakerVirtualizer::Slots() {
   return {useEqualizer, useBassEnhancer, useDynamics, equalizerHandle, bassEnhancerHandle, dynamicsHandle};

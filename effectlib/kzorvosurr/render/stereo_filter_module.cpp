@@ -9,11 +9,7 @@ const float* SelectStereoFilterTable(int32_t filterIndex) {
 
 StereoFilterModule::StereoFilterModule() = default;
 
-StereoFilterModule::~StereoFilterModule() {
-  dynamicsHandle.reset();
-  bassEnhancerHandle.reset();
-  equalizerHandle.reset();
-}
+StereoFilterModule::~StereoFilterModule() { ReleasePostModules(Slots()); }
 
 PostModuleSlots StereoFilterModule::Slots() {
   return {useEqualizer, useBassEnhancer, useDynamics, equalizerHandle, bassEnhancerHandle, dynamicsHandle};

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
-#include "effectlib/kzorvosurr/render/stereo_output_format.h"
+#include "effectlib/kzorvosurr/render/format_steps.h"
 
 namespace {
 
@@ -37,10 +37,6 @@ StereoShufflerConvolver::StereoShufflerConvolver(Configuration c)
 }
 
 StereoShufflerConvolver::~StereoShufflerConvolver() = default;
-
-bool StereoShufflerConvolver::AcceptedChannels(int32_t channels) const {
-  return channels == 2 || channels == 6 || (channels == 8 && configuration == Configuration::Block512);
-}
 
 int32_t StereoShufflerConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
   const bool restarts = configuration == Configuration::Block768;

@@ -102,7 +102,6 @@ class StereoShufflerConvolver : public PlanarBlockModule {
   RealSplitMerge realSplit;                         // twiddles W1 and W2 and the packed buffer
 
  private:
-  bool AcceptedChannels(int32_t channels) const;
   int32_t LoadFilter(const ResponsePair& responses, int32_t length, float sign,
                      SplitComplexBuffer& filter);
 

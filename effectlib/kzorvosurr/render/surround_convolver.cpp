@@ -5,7 +5,7 @@
 #include <new>
 
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
-#include "effectlib/kzorvosurr/render/stereo_output_format.h"
+#include "effectlib/kzorvosurr/render/format_steps.h"
 
 namespace {
 

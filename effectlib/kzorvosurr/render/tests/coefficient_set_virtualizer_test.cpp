@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "effectlib/kzorvosurr/data/builtin_coefficient_sets.h"
-#include "effectlib/kzorvosurr/post/bass_enhancer.h"
-#include "effectlib/kzorvosurr/post/dynamics_processor.h"
-#include "effectlib/kzorvosurr/post/equalizer.h"
 #include "effectlib/kzorvosurr/render/coefficient_set_virtualizer.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 #include "effectlib/kzorvosurr/render/tests/renderer_checks.h"
@@ -165,8 +161,9 @@ TEST(CoefficientSetVirtualizer, LoadsOncePerSelectionChange) {
 // A selection that names no stored set loads nothing: the filters in force
 // stay with their history, and Update answers as without the request.
 TEST(CoefficientSetVirtualizer, SelectionOutsideTheIndexKeepsTheFiltersInForce) {
-  for (const Selection bad : {Selection{5, 0, 0}, Selection{-1, 0, 0}, Selection{0, 4, 0}, Selection{0, -1, 0},
-                              Selection{0, 0, 4}, Selection{0, 0, -1}}) {
+  for (const Selection bad : {Selection{5, 0, 0}, Selection{8, 0, 0}, Selection{-1, 0, 0}, Selection{0, 4, 0},
+                              Selection{0, 8, 0}, Selection{0, 1000, 0}, Selection{0, -1, 0}, Selection{0, 0, 4},
+                              Selection{0, 0, 1000}, Selection{0, 0, -1}}) {
     SCOPED_TRACE(testing::Message() << bad.speaker << "/" << bad.azimuth << "/" << bad.alpha);
     const Planar input = RandomStream(2, 6 * kBlock, 7);
     const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
@@ -230,56 +227,11 @@ TEST(CoefficientSetVirtualizer, UpdateReportsLoads) {
 // Every SetFormat switches the equaliser and the bass enhancer off, also
 // when something switched them on after the first one.
 TEST(CoefficientSetVirtualizer, EverySetFormatSwitchesTheEqualizerAndBassEnhancerOff) {
-  CoefficientSetVirtualizer v;
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(8);
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  ASSERT_NE(v.equalizerHandle, nullptr);
-  ASSERT_NE(v.bassEnhancerHandle, nullptr);
-  ASSERT_NE(v.dynamicsHandle, nullptr);
-  Equalizer* eq = v.equalizerHandle->Get();
-  BassEnhancer* bass = v.bassEnhancerHandle->Get();
-  EXPECT_EQ(eq->enabled, 0);
-  EXPECT_EQ(bass->enabled, 0);
-  for (ModuleHandle* h : std::initializer_list<ModuleHandle*>{v.equalizerHandle.get(), v.bassEnhancerHandle.get(),
-                                                              v.dynamicsHandle.get()}) {
-    ASSERT_NE(h->GetInputFormat(), nullptr);
-    EXPECT_EQ(h->GetInputFormat()->Format.nChannels, 2);
-  }
-  eq->SetEnabled(1);
-  bass->SetEnabled(1);
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  EXPECT_EQ(v.equalizerHandle->Get(), eq) << "made once";
-  EXPECT_EQ(eq->enabled, 0);
-  EXPECT_EQ(bass->enabled, 0);
+  renderer_checks::ExpectPostModulesMadeSwitchedOff<CoefficientSetVirtualizer>(8, true);
 }
 
-// After the convolver the modules run in place in the order bass enhancer,
-// equaliser, dynamics processor: the same chain built by hand gives the
-// same output.
 TEST(CoefficientSetVirtualizer, RunsBassEqualizerDynamicsAfterTheConvolver) {
-  const Planar input = RandomStream(2, 6 * kBlock, 11);
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
-  CoefficientSetVirtualizer v, alone;
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  v.bassEnhancerHandle->Get()->SetEnabled(1);
-  NoPostModules(alone);
-  ASSERT_EQ(alone.SetFormat(&f), 0);
-
-  BassEnhancer bass;
-  Equalizer eq;
-  DynamicsProcessor dynamics;
-  eq.SetEnabled(0);
-  for (AudioModule* m : std::initializer_list<AudioModule*>{&bass, &eq, &dynamics}) {
-    ASSERT_EQ(m->SetFormat(alone.GetOutputFormat()), 0);
-  }
-  Planar expect = Render(alone, input, kBlock);
-  for (AudioModule* m : std::initializer_list<AudioModule*>{&bass, &eq, &dynamics}) {
-    for (int32_t p = 0; p < 6 * kBlock; p += kBlock) {
-      float* at[2] = {expect[0].data() + p, expect[1].data() + p};
-      m->ProcessInPlace(at, kBlock);
-    }
-  }
-  EXPECT_EQ(Render(v, input, kBlock), expect);
+  renderer_checks::ExpectPostModulesRunAfterTheConvolver<CoefficientSetVirtualizer>(6 * kBlock);
 }
 
 TEST(CoefficientSetVirtualizer, RefusedFormatProcessesNothingUntilAnAcceptedOne) {
@@ -290,15 +242,32 @@ TEST(CoefficientSetVirtualizer, RefusedFormatProcessesNothingUntilAnAcceptedOne)
     EXPECT_EQ(v.SetFormat(&bad), -1) << channels;
     EXPECT_EQ(v.status, -1);
   }
-  Planar in = RandomStream(2, kBlock, 12), out(2, std::vector<float>(kBlock, 7.0f));
-  const Planar before = in, untouched = out;
-  std::vector<float*> ip{in[0].data(), in[1].data()}, op{out[0].data(), out[1].data()};
-  EXPECT_EQ(v.Process(ip.data(), op.data(), kBlock), 0);
-  EXPECT_EQ(in, before);
-  EXPECT_EQ(out, untouched);
+  renderer_checks::ExpectProcessDoesNothing(v, 2, kBlock);
   const WAVEFORMATEXTENSIBLE good = FloatFormat(2);
   ASSERT_EQ(v.SetFormat(&good), 0);
-  EXPECT_EQ(v.Process(ip.data(), op.data(), kBlock), kBlock);
+  EXPECT_EQ(Render(v, RandomStream(2, kBlock, 12), kBlock).size(), 2u) << "every call handled its frames";
+}
+
+// Every selection, for stereo, 5.1 and 7.1, with noise carrying a NaN and an
+// infinite sample, then silence: the output is finite once the bad samples
+// have left the history and exactly 0 once the signal has.
+TEST(CoefficientSetVirtualizer, EverySelectionGivesFiniteOutputAndExactSilence) {
+  for (int32_t channels : {2, 6, 8}) {
+    const Planar input = renderer_checks::NoiseWithBadSamplesThenSilence(channels, 8 * kBlock, 4 * kBlock, 8);
+    CoefficientSetVirtualizer v;
+    NoPostModules(v);
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(uint16_t(channels));
+    ASSERT_EQ(v.SetFormat(&f), 0);
+    for (int32_t s = 0; s < 5; ++s) {
+      for (int32_t z = 0; z < 4; ++z) {
+        for (int32_t a = 0; a < 4; ++a) {
+          SCOPED_TRACE(testing::Message() << channels << " channels, selection " << s << "/" << z << "/" << a);
+          Select(v, {s, z, a});
+          renderer_checks::ExpectFiniteThenSilent(Render(v, input, kBlock), 3 * kBlock, 5 * kBlock);
+        }
+      }
+    }
+  }
 }
 
 TEST(CoefficientSetVirtualizer, FailedHandlesInMakingOrder) {
@@ -324,11 +293,7 @@ TEST(CoefficientSetVirtualizer, FailedConstructionProcessesNothing) {
     NoPostModules(*v);
     const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
     v->SetFormat(&f);
-    Planar in = RandomStream(2, kBlock, 13), out(2, std::vector<float>(kBlock, 7.0f));
-    const Planar untouched = out;
-    std::vector<float*> ip{in[0].data(), in[1].data()}, op{out[0].data(), out[1].data()};
-    EXPECT_EQ(v->Process(ip.data(), op.data(), kBlock), 0);
-    EXPECT_EQ(out, untouched);
+    renderer_checks::ExpectProcessDoesNothing(*v, 2, kBlock);
   }
   EXPECT_TRUE(succeeded);
 }

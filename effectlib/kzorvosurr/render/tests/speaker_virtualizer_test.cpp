@@ -6,15 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "effectlib/kzorvosurr/data/head_response_sets.h"
 #include "effectlib/kzorvosurr/data/tail_responses.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
-#include "effectlib/kzorvosurr/post/bass_enhancer.h"
-#include "effectlib/kzorvosurr/post/dynamics_processor.h"
-#include "effectlib/kzorvosurr/post/equalizer.h"
 #include "effectlib/kzorvosurr/render/speaker_virtualizer.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 #include "effectlib/kzorvosurr/render/tests/renderer_checks.h"
@@ -227,61 +223,11 @@ TEST(SpeakerVirtualizer, NoHandlesWithoutUseFlags) {
 // and bass enhancer off and formats them with the two-channel output; a
 // later SetFormat leaves a module that was switched on again as it is.
 TEST(SpeakerVirtualizer, MakesTheFlaggedModulesSwitchedOff) {
-  SpeakerVirtualizer v;
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(6);
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  ASSERT_NE(v.equalizerHandle, nullptr);
-  ASSERT_NE(v.bassEnhancerHandle, nullptr);
-  ASSERT_NE(v.dynamicsHandle, nullptr);
-  auto* eq = v.equalizerHandle->Get();
-  auto* bass = v.bassEnhancerHandle->Get();
-  ASSERT_NE(eq, nullptr);
-  ASSERT_NE(bass, nullptr);
-  EXPECT_EQ(eq->enabled, 0);
-  EXPECT_EQ(bass->enabled, 0);
-  for (ModuleHandle* h : std::initializer_list<ModuleHandle*>{v.equalizerHandle.get(), v.bassEnhancerHandle.get(), v.dynamicsHandle.get()}) {
-    ASSERT_NE(h->GetInputFormat(), nullptr);
-    EXPECT_EQ(h->GetInputFormat()->Format.nChannels, 2);
-  }
-
-  eq->SetEnabled(1);
-  bass->SetEnabled(1);
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  EXPECT_EQ(v.equalizerHandle->Get(), eq) << "made once";
-  EXPECT_EQ(eq->enabled, 1);
-  EXPECT_EQ(bass->enabled, 1);
+  renderer_checks::ExpectPostModulesMadeSwitchedOff<SpeakerVirtualizer>(6, false);
 }
 
-// After the convolver the modules run in place in the order bass enhancer,
-// equaliser, dynamics processor: the same chain built by hand gives the
-// same output.
 TEST(SpeakerVirtualizer, RunsBassEqualizerDynamicsAfterTheConvolver) {
-  const Planar input = RandomStream(2, 6 * kBlock, 11);
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
-  SpeakerVirtualizer v;
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  v.bassEnhancerHandle->Get()->SetEnabled(1);
-
-  SpeakerVirtualizer alone;
-  NoPostModules(alone);
-  ASSERT_EQ(alone.SetFormat(&f), 0);
-  BassEnhancer bass;
-  Equalizer eq;
-  DynamicsProcessor dynamics;
-  eq.SetEnabled(0);
-  for (AudioModule* m : std::initializer_list<AudioModule*>{&bass, &eq, &dynamics}) {
-    ASSERT_EQ(m->SetFormat(alone.GetOutputFormat()), 0);
-  }
-  Planar expect = Render(alone, input, kBlock);
-  std::vector<float*> e{expect[0].data(), expect[1].data()};
-  const int32_t frames = static_cast<int32_t>(expect[0].size());
-  for (AudioModule* m : std::initializer_list<AudioModule*>{&bass, &eq, &dynamics}) {
-    for (int32_t p = 0; p < frames; p += kBlock) {
-      std::vector<float*> at{e[0] + p, e[1] + p};
-      m->ProcessInPlace(at.data(), kBlock);
-    }
-  }
-  EXPECT_EQ(Render(v, input, kBlock), expect);
+  renderer_checks::ExpectPostModulesRunAfterTheConvolver<SpeakerVirtualizer>(6 * kBlock);
 }
 
 TEST(SpeakerVirtualizer, FailedHandlesInMakingOrder) {

@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 #include "effectlib/kzorvosurr/data/stereo_filter_tables.h"
@@ -168,31 +167,21 @@ TEST(StereoFilterModule, UpdateTreeIsTheConvolversThenItsOwn) {
 // With the flags on, the first SetFormat makes all three modules, the
 // equaliser and the bass enhancer switched off, and formats them with the
 // two-channel output; later formats leave a module switched on again as it
-// is. None of them is ever run: the output is the convolver's alone.
-TEST(StereoFilterModule, MakesAndFormatsThePostModulesButNeverRunsThem) {
+// is.
+TEST(StereoFilterModule, MakesThePostModulesSwitchedOff) {
+  renderer_checks::ExpectPostModulesMadeSwitchedOff<StereoFilterModule>(6, false);
+}
+
+// None of them is ever run, even switched on: the output is the convolver's
+// alone.
+TEST(StereoFilterModule, NeverRunsThePostModules) {
   const WAVEFORMATEXTENSIBLE f = FloatFormat(6);
   StereoFilterModule m, alone;
   NoPostModules(alone);
   ASSERT_EQ(m.SetFormat(&f), 0);
   ASSERT_EQ(alone.SetFormat(&f), 0);
-  EXPECT_EQ(alone.equalizerHandle, nullptr);
-  ASSERT_NE(m.equalizerHandle, nullptr);
-  ASSERT_NE(m.bassEnhancerHandle, nullptr);
-  ASSERT_NE(m.dynamicsHandle, nullptr);
-  EXPECT_EQ(m.equalizerHandle->Get()->enabled, 0);
-  EXPECT_EQ(m.bassEnhancerHandle->Get()->enabled, 0);
-  for (ModuleHandle* h : std::initializer_list<ModuleHandle*>{m.equalizerHandle.get(), m.bassEnhancerHandle.get(),
-                                                              m.dynamicsHandle.get()}) {
-    ASSERT_NE(h->GetInputFormat(), nullptr);
-    EXPECT_EQ(h->GetInputFormat()->Format.nChannels, 2);
-  }
-  EXPECT_EQ(m.outputFormat.Format.nChannels, 2);
-
   m.equalizerHandle->Get()->SetEnabled(1);
   m.bassEnhancerHandle->Get()->SetEnabled(1);
-  ASSERT_EQ(m.SetFormat(&f), 0);
-  EXPECT_EQ(m.equalizerHandle->Get()->enabled, 1);
-  EXPECT_EQ(m.bassEnhancerHandle->Get()->enabled, 1);
   Select(m, 2);
   Select(alone, 2);
   const Planar input = RandomStream(6, 6 * kBlock, 5);
@@ -208,16 +197,33 @@ TEST(StereoFilterModule, RefusedFormatProcessesNothingUntilAnAcceptedOne) {
   }
   EXPECT_EQ(m.SetFormat(nullptr), -1);
   Select(m, 0);
-  Planar in = RandomStream(2, kBlock, 6), out(2, std::vector<float>(kBlock, 7.0f));
-  const Planar before = in, untouched = out;
-  std::vector<float*> ip{in[0].data(), in[1].data()}, op{out[0].data(), out[1].data()};
-  EXPECT_EQ(m.Process(ip.data(), op.data(), kBlock), 0);
-  EXPECT_EQ(in, before);
-  EXPECT_EQ(out, untouched);
+  renderer_checks::ExpectProcessDoesNothing(m, 2, kBlock);
   EXPECT_NE(m.dirtyFlags, 0) << "nothing ran, not even the load";
   const WAVEFORMATEXTENSIBLE good = FloatFormat(2);
   ASSERT_EQ(m.SetFormat(&good), 0);
-  EXPECT_EQ(m.Process(ip.data(), op.data(), kBlock), kBlock);
+  EXPECT_EQ(Render(m, RandomStream(2, kBlock, 6), kBlock).size(), 2u) << "every call handled its frames";
+}
+
+// Every index a caller can write, stereo and 5.1, direct and re-blocked, with
+// noise carrying a NaN and an infinite sample, then silence: the output is
+// finite once the bad samples have left the history and exactly 0 once the
+// signal has.
+TEST(StereoFilterModule, EverySettingGivesFiniteOutputAndExactSilence) {
+  for (int32_t channels : {2, 6}) {
+    const Planar input = renderer_checks::NoiseWithBadSamplesThenSilence(channels, 8 * kBlock, 4 * kBlock, 7);
+    for (int32_t chunk : {kBlock, 500}) {
+      const int32_t delay = chunk == kBlock ? 0 : kBlock - 1;
+      StereoFilterModule m;
+      NoPostModules(m);
+      const WAVEFORMATEXTENSIBLE f = FloatFormat(uint16_t(channels));
+      ASSERT_EQ(m.SetFormat(&f), 0);
+      for (int32_t index : {-1, 0, 1, 2, 3, 4, 5, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(testing::Message() << channels << " channels, buffers of " << chunk << ", index " << index);
+        Select(m, index);
+        renderer_checks::ExpectFiniteThenSilent(Render(m, input, chunk), 2 * kBlock + delay, 5 * kBlock + delay);
+      }
+    }
+  }
 }
 
 TEST(StereoFilterModule, FailedHandlesInMakingOrder) {

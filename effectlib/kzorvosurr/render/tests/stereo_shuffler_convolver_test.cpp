@@ -408,7 +408,7 @@ TEST_P(BothConfigurations, EveryAllocationOfItsOwnInTheConstructor) {
   ASSERT_GT(plan, 0);
 
   const WAVEFORMATEXTENSIBLE f2 = FloatFormat(2), f6 = FloatFormat(6);
-  const std::vector<float> a = Taps(c.history, 28), b = Taps(c.history, 29);
+  const std::vector<float> a = Taps(c.history, 28), b = Taps(c.history, 29), table = Taps(512, 36);
   EXPECT_EQ(allocation_seam::AllocationsDuring([&] { s.SetFormat(&f6); }), 0);
   EXPECT_EQ(allocation_seam::AllocationsDuring([&] { s.LoadFilterPair({a.data(), b.data()}, c.history); }), plan);
 
@@ -420,7 +420,7 @@ TEST_P(BothConfigurations, EveryAllocationOfItsOwnInTheConstructor) {
   EXPECT_EQ(allocation_seam::AllocationsDuring([&] {
               for (int32_t i = 0; i < 5; ++i) s.Process(in.channels(), out.channels(), 100 + 200 * i);
               s.LoadFilterPair({b.data(), a.data()}, c.history - 1);
-              s.LoadFilterTable(a.data());
+              s.LoadFilterTable(table.data());
               s.SetFormat(&f2);
               s.SetFormat(&f6);
               s.Process(in.channels(), out.channels(), 2 * c.block);

@@ -36,13 +36,9 @@ int32_t CoefficientSetVirtualizer::SetFormat(const WAVEFORMATEXTENSIBLE* format)
 
 int32_t CoefficientSetVirtualizer::Update() {
   const CoefficientSet* set = (dirtyFlags & SelectionChanged) != 0 ? SelectedSet() : nullptr;
-  if (set == nullptr || convolver.LoadFilterPair({set->responseA, set->responseB}, set->length) != 0) {
-    const int32_t changed = (dirtyFlags & 1) != 0 ? 1 : 0;
-    dirtyFlags = 0;
-    return changed;
-  }
-  dirtyFlags = 0;
-  return 1;
+  const bool loaded =
+      set != nullptr && convolver.LoadFilterPair({set->responseA, set->responseB}, set->length) == 0;
+  return FinishLoadUpdate(dirtyFlags, loaded);
 }
 
 int32_t CoefficientSetVirtualizer::Process(ChannelArray in, ChannelArray out, int32_t n) {

@@ -27,14 +27,12 @@ int32_t SpeakerVirtualizer::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
 
 int32_t SpeakerVirtualizer::Update() {
   BuiltInFilters filters;
-  if ((dirtyFlags & SelectionChanged) == 0 || !SelectBuiltInFilters(virtualizerType, virtualizerVariant, filters)) {
-    const int32_t changed = (dirtyFlags & 1) != 0 ? 1 : 0;
-    dirtyFlags = 0;
-    return changed;
+  const bool load = (dirtyFlags & SelectionChanged) != 0 &&
+                    SelectBuiltInFilters(virtualizerType, virtualizerVariant, filters);
+  if (load) {
+    convolver.LoadFilters(filters.heads, SurroundConvolver::HeadLength, filters.tails, SurroundConvolver::TailLength);
   }
-  convolver.LoadFilters(filters.heads, SurroundConvolver::HeadLength, filters.tails, SurroundConvolver::TailLength);
-  dirtyFlags = 0;
-  return 1;
+  return FinishLoadUpdate(dirtyFlags, load);
 }
 
 int32_t SpeakerVirtualizer::Process(ChannelArray in, ChannelArray out, int32_t n) {

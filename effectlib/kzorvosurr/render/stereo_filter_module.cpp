@@ -20,14 +20,9 @@ int32_t StereoFilterModule::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
 }
 
 int32_t StereoFilterModule::Update() {
-  if ((dirtyFlags & SelectionChanged) == 0) {
-    const int32_t changed = (dirtyFlags & 1) != 0 ? 1 : 0;
-    dirtyFlags = 0;
-    return changed;
-  }
-  convolver.LoadFilterTable(SelectStereoFilterTable(filterIndex));
-  dirtyFlags = 0;
-  return 1;
+  const bool loaded = (dirtyFlags & SelectionChanged) != 0 &&
+                      convolver.LoadFilterTable(SelectStereoFilterTable(filterIndex)) == 0;
+  return FinishLoadUpdate(dirtyFlags, loaded);
 }
 
 int32_t StereoFilterModule::Process(ChannelArray in, ChannelArray out, int32_t n) {

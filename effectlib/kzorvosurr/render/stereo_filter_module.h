@@ -42,8 +42,10 @@ class StereoFilterModule : public PlanarModule {
   // formats the flagged post-processing modules. -1 with status -1 when the
   // convolver refuses the format or a module cannot be made.
   int32_t SetFormat(const WAVEFORMATEXTENSIBLE* format) override;
-  // With the bit of value 2 set: loads the selected table and returns 1.
-  // Otherwise 1 when the bit of value 1 was set, else 0. Clears dirtyFlags.
+  // With the bit of value 2 set: loads the selected table and returns 1 (a
+  // convolver that cannot load, after a failed construction, answers as
+  // without the bit). Otherwise 1 when the bit of value 1 was set, else 0.
+  // Clears dirtyFlags.
   int32_t Update() override;
   // n, or 0 with nothing run while constructionError or status is set. in
   // may be out; the input channels may be overwritten.

@@ -48,9 +48,7 @@ int32_t StereoShufflerConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
 }
 
 int32_t StereoShufflerConvolver::Update() {
-  const int32_t loaded = (dirtyFlags & 1) != 0 ? 1 : 0;
-  dirtyFlags = 0;
-  return loaded;
+  return FinishLoadUpdate(dirtyFlags, false);
 }
 
 void StereoShufflerConvolver::ClearHistory() {

@@ -79,9 +79,7 @@ int32_t SurroundConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
 }
 
 int32_t SurroundConvolver::Update() {
-  const int32_t loaded = (dirtyFlags & 1) != 0 ? 1 : 0;
-  dirtyFlags = 0;
-  return loaded;
+  return FinishLoadUpdate(dirtyFlags, false);
 }
 
 // ---- twiddles and stores --------------------------------------------------

@@ -1,7 +1,8 @@
-// What the renderer benchmarks share: a float format, and the timed loop of
-// one block at a time through a renderer with its post-processing modules
-// off (as the lane runs it), on the direct path with a fresh copy of the
-// input per block, optionally with a selection change before every block.
+// What the benchmarks of the renderers and their convolvers share: a float
+// format, and the timed loop of one block at a time through a renderer with
+// its post-processing modules off (as the lane runs it), on the direct path
+// with a fresh copy of the input per block, optionally with a selection
+// change before every block.
 //
 // Counters: x_realtime is audio time rendered per second of processing at
 // 48 kHz.

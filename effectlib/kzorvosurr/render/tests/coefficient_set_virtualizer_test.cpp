@@ -196,10 +196,7 @@ TEST(CoefficientSetVirtualizer, FormatsKeepTheStreamAndQueuesAdd511Frames) {
   }
   const Planar expect = Render(direct, input, kBlock);
   const Planar got = Render(queued, input, 500);
-  for (size_t c = 0; c < 2; ++c) {
-    for (int32_t k = 0; k < 511; ++k) ASSERT_EQ(got[c][size_t(k)], 0.0f) << k;
-    for (int32_t k = 0; k + 511 < frames; ++k) ASSERT_EQ(got[c][size_t(k + 511)], expect[c][size_t(k)]) << k;
-  }
+  ExpectDelayedBy(got, expect, 511);
   EXPECT_EQ(RenderWith(reformatted, input, kBlock,
                        [&](int32_t call) {
                          if (call % 3 == 2) {

@@ -1,5 +1,7 @@
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -170,6 +172,18 @@ std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet&
     out[1][size_t(t)] = sum - difference + Convolve(tailInput, tail[1], t, 1024);
   }
   return out;
+}
+
+void ExpectDelayedBy(const Planar& got, const Planar& expect, int32_t delay) {
+  ASSERT_EQ(got.size(), expect.size());
+  for (size_t c = 0; c < got.size(); ++c) {
+    const size_t frames = got[c].size();
+    ASSERT_EQ(expect[c].size(), frames);
+    for (size_t k = 0; k < size_t(delay) && k < frames; ++k) ASSERT_EQ(got[c][k], 0.0f) << "channel " << c << ", frame " << k;
+    for (size_t k = 0; k + size_t(delay) < frames; ++k) {
+      ASSERT_EQ(got[c][k + size_t(delay)], expect[c][k]) << "channel " << c << ", frame " << k;
+    }
+  }
 }
 
 double RelativeError(const Planar& got, const std::vector<std::vector<double>>& expect,

@@ -62,6 +62,10 @@ Planar Impulse(int32_t channels, int32_t channel, int32_t frames, int32_t at);
 std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet& filters,
                                            int32_t frames);
 
+// got is expect delayed by `delay` frames, the first `delay` frames exact
+// zeros: the re-blocking's latency and nothing else.
+void ExpectDelayedBy(const Planar& got, const Planar& expect, int32_t delay);
+
 // Largest |got[c][k + delay] - expect[c][k]| over both channels and the
 // reference's frames, divided by the reference's RMS.
 double RelativeError(const Planar& got, const std::vector<std::vector<double>>& expect,

@@ -200,10 +200,7 @@ TEST(SpeakerVirtualizer, OtherFrameCountsAdd511FramesOfLatency) {
   }
   const Planar expect = Render(direct, input, kBlock);
   const Planar got = Render(queued, input, 500);
-  for (size_t c = 0; c < 2; ++c) {
-    for (int32_t k = 0; k < 511; ++k) ASSERT_EQ(got[c][size_t(k)], 0.0f) << k;
-    for (int32_t k = 0; k + 511 < frames; ++k) ASSERT_EQ(got[c][size_t(k + 511)], expect[c][size_t(k)]) << k;
-  }
+  ExpectDelayedBy(got, expect, 511);
 }
 
 TEST(SpeakerVirtualizer, NoHandlesWithoutUseFlags) {

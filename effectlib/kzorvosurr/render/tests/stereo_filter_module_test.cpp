@@ -142,10 +142,7 @@ TEST(StereoFilterModule, OtherFrameCountsAdd767FramesOfLatency) {
   }
   const Planar expect = Render(direct, input, kBlock);
   const Planar got = Render(queued, input, 700);
-  for (size_t c = 0; c < 2; ++c) {
-    for (int32_t k = 0; k < 767; ++k) ASSERT_EQ(got[c][size_t(k)], 0.0f) << k;
-    for (int32_t k = 0; k + 767 < frames; ++k) ASSERT_EQ(got[c][size_t(k + 767)], expect[c][size_t(k)]) << k;
-  }
+  ExpectDelayedBy(got, expect, 767);
 }
 
 TEST(StereoFilterModule, UpdateTreeIsTheConvolversThenItsOwn) {

@@ -3,8 +3,10 @@
 #ifdef _WIN32
 #include "effectlib/kzorvosurr/platform/windows_lean.h"
 
+// The system's locale itself, not the LOCALE_SYSTEM_DEFAULT alias, which the
+// system does not take as a thread's locale everywhere.
 SystemThreadLocaleScope::SystemThreadLocaleScope() : saved_(GetThreadLocale()) {
-  SetThreadLocale(LOCALE_SYSTEM_DEFAULT);
+  SetThreadLocale(GetSystemDefaultLCID());
 }
 
 SystemThreadLocaleScope::~SystemThreadLocaleScope() { SetThreadLocale(saved_); }

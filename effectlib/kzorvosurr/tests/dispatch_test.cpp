@@ -30,7 +30,7 @@ class Dispatch : public com_test::ModuleTest {
   ISurroundEffect* effect = nullptr;
   IOrvoSurrLib* dual = nullptr;
   IDispatch* dispatch = nullptr;
-  OLECHAR name_[8] = u"Process";
+  OLECHAR name_[8] = OLESTR("Process");
   LPOLESTR names_[1] = {name_};
 };
 

@@ -21,19 +21,26 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
 fi
 
 source scripts/wine-env.sh "$PWD/$build/wine-prefix"
+log="$build/wine-boot.log"
+: >"$log"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== Wine prefix $WINEPREFIX"
-  # Without wine32 the 32-bit part of the prefix is missing, which wineboot
-  # reports and the 64-bit tests do not need.
-  wine wineboot --init 2>&1 | tr -d '\r' | grep -v -e 'syswow64' -e 'configuration' || true
+  wine wineboot --init </dev/null >>"$log" 2>&1 || true
+  # The server writes the prefix's registry when it ends.
+  wineserver -w
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Windows tests: wineboot made no prefix at $WINEPREFIX" >&2
+    echo "Windows tests: wineboot made no prefix at $WINEPREFIX:" >&2
+    tr -d '\r' <"$log" >&2
     exit 1
   fi
 fi
-# One server for every program of the run, stopped at the end.
+# One server for every program of the run, stopped at the end. The prefix's
+# own programs (services, devices) start with it here, detached from the
+# tests' output: started by a test instead, they would hold the test's
+# output open until they end.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+wine wineboot </dev/null >>"$log" 2>&1 || true
 
 echo "== tests in $build (under Wine)"
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --label-exclude opt-in

@@ -3,8 +3,8 @@
 #ifdef _WIN32
 #include "effectlib/kzorvosurr/platform/windows_lean.h"
 
-// The system's locale itself, not the LOCALE_SYSTEM_DEFAULT alias, which the
-// system does not take as a thread's locale everywhere.
+// By the system locale's own identifier rather than the LOCALE_SYSTEM_DEFAULT
+// alias, so that the thread reports that locale as its own.
 SystemThreadLocaleScope::SystemThreadLocaleScope() : saved_(GetThreadLocale()) {
   SetThreadLocale(GetSystemDefaultLCID());
 }

@@ -8,6 +8,7 @@ add_test(NAME ModuleImports.OnlySystemLibraries
 # The module's glue over the system's registry and type library, in a program
 # that links the module's code and resources and the tests' class list.
 add_executable(module_system_tests
+  dispatch_test.cpp
   system_dispatch_test.cpp
   system_registration_test.cpp
   test_served_classes.cpp

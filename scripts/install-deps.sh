@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfftw3-dev
   libzita-convolver-dev  # reference engine of the convolver benchmark only
+  libmysofa-dev  # the table generator and its measured set; not the product
 )
 # The Windows module (cross compiler, widl and windres, Wine's IDL files) and
 # its tests under Wine (GoogleTest's sources for the cross compiler).

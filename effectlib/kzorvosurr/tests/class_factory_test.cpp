@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/identifiers.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 #include "effectlib/kzorvosurr/platform/critical_section.h"
 #include "effectlib/kzorvosurr/platform/tests/vtable_slot.h"
 #include "effectlib/kzorvosurr/tests/com_test_support.h"
@@ -157,7 +157,7 @@ TEST_F(Creation, ReportsAFailedStepAndLeavesNothing) {
         FailCriticalSectionInitializations(1);
         EXPECT_EQ(factory->CreateInstance(aggregate, iid, &object), E_OUTOFMEMORY);
       } else {
-        failing_allocation::Scope failing(0);
+        allocation_seam::Scope failing(0);
         EXPECT_EQ(factory->CreateInstance(aggregate, iid, &object), E_OUTOFMEMORY);
       }
       EXPECT_EQ(object, nullptr);

@@ -2,8 +2,9 @@
 # Installs what is missing, builds the project twice (optimised, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both,
 # regenerates the built-in filter tables and compares them with the committed
-# ones, checks the instruction sets of the library's processor columns and
-# cross-compiles the library for Windows. Exits non-zero on any failure.
+# ones, checks the instruction sets of the library's processor columns,
+# cross-compiles the project for Windows and runs its tests under Wine.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,4 +36,5 @@ else
 fi
 scripts/check-instruction-sets.sh build/release
 scripts/cross-compile-windows.sh build/mingw
+scripts/windows-tests.sh build/mingw
 echo "All checks passed."

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/float_format.h"
+#include "bench/renderer_bench.h"
 #include "bench/times_reporter.h"
 #include "effectlib/kzorvosurr/data/head_response_sets.h"
 #include "effectlib/kzorvosurr/data/tail_responses.h"
@@ -67,7 +67,7 @@ void EffectObject(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const WAVEFORMATEXTENSIBLE in = bench_support::FloatFormat(channels), out = bench_support::FloatFormat(2);
+  const WAVEFORMATEXTENSIBLE in = renderer_bench::FloatFormat(channels), out = renderer_bench::FloatFormat(2);
   if (effect->Initialize(&in.Format, &out.Format, 1, 0) != S_OK) {
     state.SkipWithError("format refused");
     effect->Release();
@@ -100,7 +100,7 @@ void ConvolverAlone(benchmark::State& state) {
   const HeadResponses heads = {{set.table[0], set.table[1], set.table[2], set.table[3], set.table[4]}};
   const TailResponses tails = {{TailResponsePairs[1].left, TailResponsePairs[1].right}};
   SurroundConvolver convolver;
-  const WAVEFORMATEXTENSIBLE format = bench_support::FloatFormat(channels);
+  const WAVEFORMATEXTENSIBLE format = renderer_bench::FloatFormat(channels);
   if (convolver.SetFormat(&format) != 0) {
     state.SkipWithError("format refused");
     return;

@@ -21,7 +21,7 @@
 #include <sched.h>
 #include <vector>
 
-#include "bench/float_format.h"
+#include "bench/renderer_bench.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 
 namespace {
@@ -102,7 +102,7 @@ size_t ThreadCount() {
 class Convolver {
  public:
   Convolver(int32_t channels, const Filters& f) : channels_(channels) {
-    const WAVEFORMATEXTENSIBLE format = bench_support::FloatFormat(channels);
+    const WAVEFORMATEXTENSIBLE format = renderer_bench::FloatFormat(channels);
     engine_.SetFormat(&format);
     engine_.LoadFilters(f.Heads(), 1024, f.Tails(), 3072);
     buffers_ = Random(channels, kBlock, 0, 0.0f);

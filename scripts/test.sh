@@ -4,8 +4,9 @@
 # builds and runs the effect's concurrency tests with ThreadSanitizer, runs
 # the render command on a fresh clone of the committed tree,
 # regenerates the built-in filter tables and compares them with the committed
-# ones, checks the instruction sets of the library's processor columns and
-# cross-compiles the library for Windows. Exits non-zero on any failure.
+# ones, checks the instruction sets of the library's processor columns,
+# cross-compiles the project for Windows and runs its tests under Wine.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,4 +49,5 @@ else
 fi
 scripts/check-instruction-sets.sh build/release
 scripts/cross-compile-windows.sh build/mingw
+scripts/windows-tests.sh build/mingw
 echo "All checks passed."

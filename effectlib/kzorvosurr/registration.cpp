@@ -1,14 +1,25 @@
 #include "effectlib/kzorvosurr/registration.h"
 
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "effectlib/kzorvosurr/identifiers.h"
 #include "effectlib/kzorvosurr/registration_scripts.h"
 #include "effectlib/kzorvosurr/type_library.h"
 #include "effectlib/kzorvosurr/platform/guid_text.h"
+#include "effectlib/kzorvosurr/platform/registry_resources.h"
 #include "effectlib/kzorvosurr/platform/registry_script.h"
 
 namespace {
+
+HRESULT RunScript(int32_t id, RegistryScriptAction action,
+                  std::span<const RegistryReplacement> replacements) {
+  std::string_view script;
+  const HRESULT hr = LoadRegistryResource(id, &script);
+  if (FAILED(hr)) return hr;
+  return RunRegistryScript(script, action, replacements);
+}
 
 HRESULT RunScripts(RegistryScriptAction action, std::string_view modulePath) {
   const std::string appId = GuidToString(APPID_KzOrvoSurr);
@@ -16,15 +27,15 @@ HRESULT RunScripts(RegistryScriptAction action, std::string_view modulePath) {
   const std::string libid = GuidToString(LIBID_KzOrvoSurrLib);
   const RegistryReplacement replacements[] = {
       {"MODULE", modulePath}, {"APPID", appId}, {"CLSID", clsid}, {"LIBID", libid}};
-  const std::string_view scripts[] = {AppIdRegistrationScript, ClassRegistrationScript};
   if (action == RegistryScriptAction::Register) {
-    for (std::string_view script : scripts) {
-      const HRESULT hr = RunRegistryScript(script, action, replacements);
+    for (int32_t id : RegistrationScriptIds) {
+      const HRESULT hr = RunScript(id, action, replacements);
       if (FAILED(hr)) return hr;
     }
   } else {
-    for (auto script = std::rbegin(scripts); script != std::rend(scripts); ++script) {
-      const HRESULT hr = RunRegistryScript(*script, action, replacements);
+    for (auto id = std::rbegin(RegistrationScriptIds); id != std::rend(RegistrationScriptIds);
+         ++id) {
+      const HRESULT hr = RunScript(*id, action, replacements);
       if (FAILED(hr)) return hr;
     }
   }

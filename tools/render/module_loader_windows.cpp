@@ -48,6 +48,6 @@ std::string ProgramDirectory() {
 
 char PathSeparator() { return '\\'; }
 
-const char* ModuleFileName() { return "kzorvosurr.dll"; }
+const char* ModuleFileName() { return "KzOrvoSurr.dll"; }
 
 }  // namespace module_loader

@@ -5,6 +5,7 @@
 // data and for every copy the database keeps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int32_t CoefficientSetTextLength = 256;
@@ -25,4 +26,15 @@ struct CoefficientSet {
   float responseB[CoefficientSetMaxLength];  // other side: left input to right output
 };
 
-static_assert(sizeof(CoefficientSet) == 2 * 256 + 8 * 4 + 2 * 1024 * 4, "the record has no gaps");
+static_assert(sizeof(CoefficientSet) == 8736, "the record has no gaps");
+static_assert(offsetof(CoefficientSet, note) == 256);
+static_assert(offsetof(CoefficientSet, reserved1) == 512);
+static_assert(offsetof(CoefficientSet, speakerKey) == 516);
+static_assert(offsetof(CoefficientSet, reserved2) == 520);
+static_assert(offsetof(CoefficientSet, angle) == 524);
+static_assert(offsetof(CoefficientSet, length) == 528);
+static_assert(offsetof(CoefficientSet, azimuthKey) == 532);
+static_assert(offsetof(CoefficientSet, alphaKey) == 536);
+static_assert(offsetof(CoefficientSet, gain) == 540);
+static_assert(offsetof(CoefficientSet, responseA) == 544);
+static_assert(offsetof(CoefficientSet, responseB) == 4640);

@@ -35,6 +35,7 @@ using PVOID = void*;
 using OLECHAR = char16_t;
 using LPOLESTR = OLECHAR*;
 using BSTR = OLECHAR*;
+#define OLESTR(text) u##text
 
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;

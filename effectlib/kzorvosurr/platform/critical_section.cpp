@@ -17,12 +17,32 @@ bool TakeFailure() {
 
 }  // namespace
 
+#ifdef _WIN32
+
+CriticalSection::~CriticalSection() {
+  if (initialized_) DeleteCriticalSection(&section_);
+}
+
+bool CriticalSection::Initialize() {
+  if (initialized_) return true;
+  if (TakeFailure()) return false;
+  // No spinning: the lock guards whole buffers of audio, not short steps.
+  initialized_ = InitializeCriticalSectionAndSpinCount(&section_, 0) != 0;
+  return initialized_;
+}
+
+#else
+
+CriticalSection::~CriticalSection() = default;
+
 bool CriticalSection::Initialize() {
   if (section_) return true;
   if (TakeFailure()) return false;
   section_.emplace();
   return true;
 }
+
+#endif
 
 void FailCriticalSectionInitializations(int32_t count) {
   failuresToGive.store(count);

@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 #include "effectlib/kzorvosurr/platform/registry.h"
+#include "effectlib/kzorvosurr/platform/registry_path.h"
 
 namespace {
 
@@ -33,19 +33,6 @@ std::mutex registryMutex;
 Key roots[3];
 
 Key& RootKey(RegistryRoot root) { return roots[static_cast<int>(root)]; }
-
-// The key names of a path; nothing when the path or a name in it is empty.
-std::optional<std::vector<std::string_view>> SplitPath(std::string_view path) {
-  std::vector<std::string_view> names;
-  while (true) {
-    const std::size_t cut = path.find('\\');
-    const std::string_view name = path.substr(0, cut);
-    if (name.empty()) return std::nullopt;
-    names.push_back(name);
-    if (cut == std::string_view::npos) return names;
-    path.remove_prefix(cut + 1);
-  }
-}
 
 // The key at the path, or null. With `create`, missing keys are made.
 Key* Find(RegistryRoot root, const std::vector<std::string_view>& names, bool create) {
@@ -75,7 +62,7 @@ void List(const Key& key, const std::string& path, std::vector<std::string>& lin
 }  // namespace
 
 HRESULT RegistryCreateKey(RegistryRoot root, std::string_view path) {
-  const auto names = SplitPath(path);
+  const auto names = SplitRegistryPath(path);
   if (!names) return E_INVALIDARG;
   std::lock_guard<std::mutex> hold(registryMutex);
   Find(root, *names, true);
@@ -84,7 +71,7 @@ HRESULT RegistryCreateKey(RegistryRoot root, std::string_view path) {
 
 HRESULT RegistrySetString(RegistryRoot root, std::string_view path,
                           std::string_view name, std::string_view data) {
-  const auto names = SplitPath(path);
+  const auto names = SplitRegistryPath(path);
   if (!names) return E_INVALIDARG;
   std::lock_guard<std::mutex> hold(registryMutex);
   Key* key = Find(root, *names, false);
@@ -96,7 +83,7 @@ HRESULT RegistrySetString(RegistryRoot root, std::string_view path,
 HRESULT RegistryReadString(RegistryRoot root, std::string_view path,
                            std::string_view name, std::string* data) {
   if (data == nullptr) return E_POINTER;
-  const auto names = SplitPath(path);
+  const auto names = SplitRegistryPath(path);
   if (!names) return E_INVALIDARG;
   std::lock_guard<std::mutex> hold(registryMutex);
   const Key* key = Find(root, *names, false);
@@ -108,7 +95,7 @@ HRESULT RegistryReadString(RegistryRoot root, std::string_view path,
 }
 
 bool RegistryKeyExists(RegistryRoot root, std::string_view path) {
-  const auto names = SplitPath(path);
+  const auto names = SplitRegistryPath(path);
   if (!names) return false;
   std::lock_guard<std::mutex> hold(registryMutex);
   return Find(root, *names, false) != nullptr;
@@ -116,7 +103,7 @@ bool RegistryKeyExists(RegistryRoot root, std::string_view path) {
 
 HRESULT RegistryDeleteValue(RegistryRoot root, std::string_view path,
                             std::string_view name) {
-  const auto names = SplitPath(path);
+  const auto names = SplitRegistryPath(path);
   if (!names) return E_INVALIDARG;
   std::lock_guard<std::mutex> hold(registryMutex);
   Key* key = Find(root, *names, false);
@@ -132,7 +119,7 @@ namespace {
 // Deletes the last key of the path, when `keep` allows it.
 template <class Keep>
 HRESULT DeleteKey(RegistryRoot root, std::string_view path, Keep keep) {
-  auto names = SplitPath(path);
+  auto names = SplitRegistryPath(path);
   if (!names) return E_INVALIDARG;
   const std::string_view last = names->back();
   names->pop_back();

@@ -1,7 +1,8 @@
 #include "effectlib/kzorvosurr/platform/module_path.h"
 
 #ifdef _WIN32
-#include "effectlib/kzorvosurr/platform/windows_lean.h"
+#include "effectlib/kzorvosurr/platform/code_module.h"
+#include "effectlib/kzorvosurr/platform/wide_text.h"
 #else
 #include <dlfcn.h>
 #include <cstdlib>
@@ -9,13 +10,19 @@
 
 #ifdef _WIN32
 
-std::string ModulePath() {
+HMODULE CodeModule() {
   HMODULE module = nullptr;
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCWSTR>(&ModulePath), &module)) {
-    return std::string();
+                          reinterpret_cast<LPCWSTR>(&CodeModule), &module)) {
+    return nullptr;
   }
+  return module;
+}
+
+std::string ModulePath() {
+  const HMODULE module = CodeModule();
+  if (module == nullptr) return std::string();
   // Long paths can exceed MAX_PATH: grow until the name fits.
   std::wstring wide(MAX_PATH, L'\0');
   while (true) {
@@ -28,12 +35,7 @@ std::string ModulePath() {
     if (wide.size() >= 32768) return std::string();
     wide.resize(wide.size() * 2);
   }
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                        nullptr, 0, nullptr, nullptr);
-  std::string path(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), path.data(),
-                      bytes, nullptr, nullptr);
-  return path;
+  return Utf8FromWide(wide);
 }
 
 #else

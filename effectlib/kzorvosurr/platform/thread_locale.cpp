@@ -3,8 +3,10 @@
 #ifdef _WIN32
 #include "effectlib/kzorvosurr/platform/windows_lean.h"
 
+// By the system locale's own identifier rather than the LOCALE_SYSTEM_DEFAULT
+// alias, so that the thread reports that locale as its own.
 SystemThreadLocaleScope::SystemThreadLocaleScope() : saved_(GetThreadLocale()) {
-  SetThreadLocale(LOCALE_SYSTEM_DEFAULT);
+  SetThreadLocale(GetSystemDefaultLCID());
 }
 
 SystemThreadLocaleScope::~SystemThreadLocaleScope() { SetThreadLocale(saved_); }

@@ -1,7 +1,6 @@
 // The type library of this build: descriptions from the stand-in, and
 // registration recorded in the registry under the keys the system's
 // automation functions write for a library in a 64-bit module.
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "effectlib/kzorvosurr/platform/registry.h"
 #include "effectlib/kzorvosurr/platform/type_info_stand_in.h"
 #include "effectlib/kzorvosurr/platform/type_library.h"
+#include "effectlib/kzorvosurr/platform/type_library_keys.h"
 
 namespace {
 
@@ -17,16 +17,6 @@ constexpr GUID kAutomationProxyStub = {
     0x00020424, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 constexpr RegistryRoot kRoot = RegistryRoot::ClassesRoot;
-
-std::string VersionText(const TypeLibraryDescription& library) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%x.%x", library.majorVersion, library.minorVersion);
-  return text;
-}
-
-std::string LibraryKey(const TypeLibraryDescription& library) {
-  return "TypeLib\\" + GuidToString(*library.libid);
-}
 
 std::string InterfaceKey(const TypeLibraryInterface& entry) {
   return "Interface\\" + GuidToString(*entry.iid);
@@ -63,7 +53,7 @@ HRESULT LoadRegisteredTypeInfo(const TypeLibraryDescription& library, REFIID iid
 
 HRESULT RegisterTypeLibrary(const TypeLibraryDescription& library,
                             std::string_view modulePath) {
-  const std::string version = LibraryKey(library) + "\\" + VersionText(library);
+  const std::string version = TypeLibraryVersionKey(library);
   const std::string libid = GuidToString(*library.libid);
   const std::string proxyStub = GuidToString(kAutomationProxyStub);
   HRESULT hr = WriteKey(version, library.helpString);
@@ -76,7 +66,7 @@ HRESULT RegisterTypeLibrary(const TypeLibraryDescription& library,
     if (SUCCEEDED(hr)) hr = WriteKey(key + "\\ProxyStubClsid", proxyStub);
     if (SUCCEEDED(hr)) hr = WriteKey(key + "\\ProxyStubClsid32", proxyStub);
     if (SUCCEEDED(hr)) hr = WriteKey(key + "\\TypeLib", libid);
-    if (SUCCEEDED(hr)) hr = RegistrySetString(kRoot, key + "\\TypeLib", "Version", VersionText(library));
+    if (SUCCEEDED(hr)) hr = RegistrySetString(kRoot, key + "\\TypeLib", "Version", TypeLibraryVersionText(library));
   }
   return hr;
 }
@@ -86,7 +76,7 @@ HRESULT UnregisterTypeLibrary(const TypeLibraryDescription& library) {
     const HRESULT hr = RegistryDeleteTree(kRoot, InterfaceKey(entry));
     if (FAILED(hr)) return hr;
   }
-  const HRESULT hr = RegistryDeleteTree(kRoot, LibraryKey(library) + "\\" + VersionText(library));
+  const HRESULT hr = RegistryDeleteTree(kRoot, TypeLibraryVersionKey(library));
   if (FAILED(hr)) return hr;
-  return RegistryDeleteKeyIfEmpty(kRoot, LibraryKey(library));
+  return RegistryDeleteKeyIfEmpty(kRoot, TypeLibraryKey(library));
 }

@@ -1,5 +1,6 @@
 // The one place that includes <windows.h>: lean, and without the min and max
-// macros that would break std::min and std::max. Empty elsewhere.
+// macros that would break std::min and std::max, nor the empty near and far
+// of 16-bit pointers, which would swallow names in the code. Empty elsewhere.
 #pragma once
 
 #ifdef _WIN32
@@ -10,4 +11,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#undef near
+#undef far
 #endif

@@ -1,6 +1,9 @@
 #include "effectlib/kzorvosurr/render/post_modules.h"
 
+#include <cstring>
 #include <new>
+
+#include "effectlib/kzorvosurr/render/format_steps.h"
 
 namespace {
 
@@ -23,12 +26,15 @@ Module* MakeMissing(std::unique_ptr<ModuleHandleOf<Module>>& handle, bool& faile
 
 }  // namespace
 
-int32_t FormatPostModules(const PostModuleSlots& s, const WAVEFORMATEXTENSIBLE* format) {
+int32_t FormatPostModules(const PostModuleSlots& s, const WAVEFORMATEXTENSIBLE* format,
+                          PostSwitchOff switchOff) {
+  const bool always = switchOff == PostSwitchOff::AtEveryFormat;
   bool failed = false;
   if (s.useEqualizer != 0) {
     Equalizer* made = MakeMissing(s.equalizerHandle, failed);
     if (failed) return -1;
-    if (made != nullptr && made->enabled != 0) made->SetEnabled(0);
+    Equalizer* equalizer = always ? s.equalizerHandle->Get() : made;
+    if (equalizer != nullptr && equalizer->enabled != 0) equalizer->SetEnabled(0);
     s.equalizerHandle->SetFormat(format);
   }
   if (s.useDynamics != 0) {
@@ -39,16 +45,38 @@ int32_t FormatPostModules(const PostModuleSlots& s, const WAVEFORMATEXTENSIBLE* 
   if (s.useBassEnhancer != 0) {
     BassEnhancer* made = MakeMissing(s.bassEnhancerHandle, failed);
     if (failed) return -1;
-    if (made != nullptr) made->SetEnabled(0);
+    BassEnhancer* bass = always ? s.bassEnhancerHandle->Get() : made;
+    if (bass != nullptr) bass->SetEnabled(0);
     s.bassEnhancerHandle->SetFormat(format);
   }
   return 0;
+}
+
+int32_t FormatRenderer(AudioModule& renderer, AudioModule& convolver, const PostModuleSlots& slots,
+                       const WAVEFORMATEXTENSIBLE* format, PostSwitchOff switchOff) {
+  if (TakeFormat(renderer, format) != 0) return -1;
+  if (convolver.SetFormat(format) != 0) {
+    renderer.status = -1;
+    return -1;
+  }
+  std::memcpy(&renderer.outputFormat, convolver.GetOutputFormat(), sizeof renderer.outputFormat);
+  if (FormatPostModules(slots, convolver.GetOutputFormat(), switchOff) != 0) {
+    renderer.status = -1;
+    return -1;
+  }
+  return renderer.status;
 }
 
 void RunPostModules(const PostModuleSlots& s, ChannelArray buf, int32_t n) {
   if (s.useBassEnhancer != 0 && s.bassEnhancerHandle != nullptr) s.bassEnhancerHandle->ProcessInPlace(buf, n);
   if (s.useEqualizer != 0 && s.equalizerHandle != nullptr) s.equalizerHandle->ProcessInPlace(buf, n);
   if (s.useDynamics != 0 && s.dynamicsHandle != nullptr) s.dynamicsHandle->ProcessInPlace(buf, n);
+}
+
+void ReleasePostModules(const PostModuleSlots& s) {
+  s.dynamicsHandle.reset();
+  s.bassEnhancerHandle.reset();
+  s.equalizerHandle.reset();
 }
 
 int32_t UpdatePostModules(const PostModuleSlots& s) {

@@ -1,7 +1,5 @@
 #include "effectlib/kzorvosurr/render/speaker_virtualizer.h"
 
-#include <cstring>
-
 #include "effectlib/kzorvosurr/data/head_response_sets.h"
 #include "effectlib/kzorvosurr/data/tail_responses.h"
 
@@ -17,46 +15,24 @@ bool SelectBuiltInFilters(int32_t type, int32_t variant, BuiltInFilters& filters
 
 SpeakerVirtualizer::SpeakerVirtualizer() { dirtyFlags = -1; }
 
-SpeakerVirtualizer::~SpeakerVirtualizer() {
-  dynamicsHandle.reset();
-  bassEnhancerHandle.reset();
-  equalizerHandle.reset();
-}
+SpeakerVirtualizer::~SpeakerVirtualizer() { ReleasePostModules(Slots()); }
 
 PostModuleSlots SpeakerVirtualizer::Slots() {
   return {useEqualizer, useBassEnhancer, useDynamics, equalizerHandle, bassEnhancerHandle, dynamicsHandle};
 }
 
 int32_t SpeakerVirtualizer::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
-  if (format == nullptr) {
-    status = -1;
-    return -1;
-  }
-  std::memcpy(&inputFormat, format, sizeof inputFormat);
-  std::memcpy(&outputFormat, format, sizeof outputFormat);
-  status = 0;
-  if (convolver.SetFormat(format) != 0) {
-    status = -1;
-    return -1;
-  }
-  std::memcpy(&outputFormat, convolver.GetOutputFormat(), sizeof outputFormat);
-  if (FormatPostModules(Slots(), convolver.GetOutputFormat()) != 0) {
-    status = -1;
-    return -1;
-  }
-  return status;
+  return FormatRenderer(*this, convolver, Slots(), format, PostSwitchOff::WhenMade);
 }
 
 int32_t SpeakerVirtualizer::Update() {
   BuiltInFilters filters;
-  if ((dirtyFlags & SelectionChanged) == 0 || !SelectBuiltInFilters(virtualizerType, virtualizerVariant, filters)) {
-    const int32_t changed = (dirtyFlags & 1) != 0 ? 1 : 0;
-    dirtyFlags = 0;
-    return changed;
+  const bool load = (dirtyFlags & SelectionChanged) != 0 &&
+                    SelectBuiltInFilters(virtualizerType, virtualizerVariant, filters);
+  if (load) {
+    convolver.LoadFilters(filters.heads, SurroundConvolver::HeadLength, filters.tails, SurroundConvolver::TailLength);
   }
-  convolver.LoadFilters(filters.heads, SurroundConvolver::HeadLength, filters.tails, SurroundConvolver::TailLength);
-  dirtyFlags = 0;
-  return 1;
+  return FinishLoadUpdate(dirtyFlags, load);
 }
 
 int32_t SpeakerVirtualizer::Process(ChannelArray in, ChannelArray out, int32_t n) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
+#include "effectlib/kzorvosurr/render/format_steps.h"
 
 namespace {
 
@@ -26,24 +27,11 @@ bool AcceptedChannels(int32_t channels) { return channels == 2 || channels == 6 
 
 int32_t PartitionsOf(int32_t taps, int32_t size) { return taps / size + (taps % size != 0 ? 1 : 0); }
 
-// An owned store of count values; null when the object or its arrays could
-// not be made.
-std::unique_ptr<SplitComplexBuffer> MakeStore(int32_t count) {
-  std::unique_ptr<SplitComplexBuffer> store(new (std::nothrow) SplitComplexBuffer(count));
-  if (store != nullptr && store->n != count) store.reset();
-  return store;
-}
-
 // Slot `index` of `count` values of a ring or partition store, as a view.
 SplitComplexBuffer Slot(const SplitComplexBuffer& source, int32_t index, int32_t count) {
   SplitComplexBuffer view;
   source.GetView(view, index * count, count);
   return view;
-}
-
-void Clear(SplitComplexBuffer& b) {
-  std::fill(b.re, b.re + b.n, 0.0f);
-  std::fill(b.im, b.im + b.n, 0.0f);
 }
 
 void CopySpectrum(SplitComplexBuffer& d, const SplitComplexBuffer& x, int32_t n) {
@@ -81,21 +69,7 @@ SurroundConvolver::~SurroundConvolver() {
 
 int32_t SurroundConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
   queuesActive = 0;
-  if (format == nullptr) {
-    status = -1;
-    return -1;
-  }
-  std::memcpy(&inputFormat, format, sizeof inputFormat);
-  std::memcpy(&outputFormat, format, sizeof outputFormat);
-  status = 0;
-  if (!AcceptedChannels(format->Format.nChannels)) {
-    status = -1;
-    return -1;
-  }
-  WAVEFORMATEX& out = outputFormat.Format;
-  out.nChannels = 2;
-  out.nBlockAlign = static_cast<uint16_t>((2 * uint32_t{out.wBitsPerSample}) / 8);
-  out.nAvgBytesPerSec = static_cast<uint32_t>(uint64_t{out.nSamplesPerSec} * out.nBlockAlign);
+  if (TakeStereoOutputFormat(*this, format, {2, 6, 8}) != 0) return -1;
   if (constructionError != 0) {
     status = -1;
     return -1;
@@ -105,9 +79,7 @@ int32_t SurroundConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
 }
 
 int32_t SurroundConvolver::Update() {
-  const int32_t loaded = (dirtyFlags & 1) != 0 ? 1 : 0;
-  dirtyFlags = 0;
-  return loaded;
+  return FinishLoadUpdate(dirtyFlags, false);
 }
 
 // ---- twiddles and stores --------------------------------------------------
@@ -142,25 +114,25 @@ int32_t SurroundConvolver::AllocatePartitions(int32_t, int32_t) {
   const int32_t p1 = headPartitionCount, p2 = tailPartitionCount;
 
   if (p1 > 1) {
-    headHistoryStore = MakeStore(SignalCount * (p1 - 1) * m);
+    headHistoryStore = MakeSplitComplexStore(SignalCount * (p1 - 1) * m);
     if (headHistoryStore == nullptr) return constructionError = -1;
     for (int32_t i = 0; i < SignalCount; ++i) {
       headHistoryStore->GetView(headHistory[i], i * (p1 - 1) * m, (p1 - 1) * m);
     }
   }
-  tailHistoryStore = MakeStore(p2 * m);
+  tailHistoryStore = MakeSplitComplexStore(p2 * m);
   if (tailHistoryStore == nullptr) return constructionError = -1;
   tailHistoryStore->GetView(tailHistory, 0, p2 * m);
 
-  workStore = MakeStore(4 * m);
+  workStore = MakeSplitComplexStore(4 * m);
   if (workStore == nullptr) return constructionError = -1;
   workStore->GetView(signalSpectrum, 0, m);
   workStore->GetView(accumulator[0], m, m);
   workStore->GetView(accumulator[1], 2 * m, m);
   workStore->GetView(tailInput, 3 * m, m);
 
-  headFilterStore = MakeStore(SignalCount * p1 * m);
-  tailFilterStore = MakeStore(2 * p2 * m);
+  headFilterStore = MakeSplitComplexStore(SignalCount * p1 * m);
+  tailFilterStore = MakeSplitComplexStore(2 * p2 * m);
   if (headFilterStore == nullptr || tailFilterStore == nullptr) return constructionError = -1;
   for (int32_t i = 0; i < SignalCount; ++i) headFilterStore->GetView(headFilter[i], i * p1 * m, p1 * m);
   for (int32_t l = 0; l < 2; ++l) tailFilterStore->GetView(tailFilter[l], l * p2 * m, p2 * m);
@@ -189,8 +161,8 @@ void SurroundConvolver::LoadFilters(const HeadResponses& heads, int32_t headLeng
     if (AllocatePartitions(headLength, tailLength) != 0 || constructionError != 0) return;
   }
 
-  Clear(*tailHistoryStore);
-  if (headPartitionCount > 1) Clear(*headHistoryStore);
+  ClearSplitComplex(*tailHistoryStore);
+  if (headPartitionCount > 1) ClearSplitComplex(*headHistoryStore);
   std::fill(previousBlock[0], previousBlock[0] + SignalCount * fftSize, 0.0f);
 
   float taps[kBlock];
@@ -234,9 +206,9 @@ int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
   Update();
   const int32_t channels = inputFormat.Format.nChannels;
   if (!AcceptedChannels(channels)) return 0;
-  Clear(accumulator[0]);
-  Clear(accumulator[1]);
-  Clear(tailInput);
+  ClearSplitComplex(accumulator[0]);
+  ClearSplitComplex(accumulator[1]);
+  ClearSplitComplex(tailInput);
 
   Fold(in, channels);
 

@@ -38,12 +38,15 @@ std::vector<Form> Forms() {
       {"malloc", true, [] { void* p = std::malloc(24); sink = p; std::free(p); }},
       {"calloc", true, [] { void* p = std::calloc(3, 8); sink = p; std::free(p); }},
       {"realloc", true, [] { void* p = std::realloc(nullptr, 40); sink = p; std::free(p); }},
+#ifndef _WIN32
+      // Not in the Windows C library.
       {"aligned_alloc", true, [] { void* p = std::aligned_alloc(64, 128); sink = p; std::free(p); }},
       {"posix_memalign", true, [] {
          void* p = nullptr;
          if (posix_memalign(&p, 32, 96) == 0) sink = p;
          std::free(p);
        }},
+#endif
   };
 }
 

@@ -1,14 +1,32 @@
-# Fails unless MODULE exports exactly the module's four entry points.
-execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
-                OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+# Fails unless MODULE exports exactly the module's four entry points, under
+# their plain names: the defined dynamic symbols of an ELF module (read with
+# NM), or the export names of a Windows one (read with OBJDUMP when given).
+if(OBJDUMP)
+  execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+else()
+  execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+endif()
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${NM} could not read ${MODULE}")
+  message(FATAL_ERROR "could not read ${MODULE}")
 endif()
 string(REGEX MATCHALL "[^\n]+" lines "${listing}")
 set(names)
+set(inNameTable OFF)
 foreach(line IN LISTS lines)
-  string(REGEX REPLACE "^.* " "" name "${line}")
-  list(APPEND names ${name})
+  if(OBJDUMP)
+    # The export names follow the "[Ordinal/Name Pointer] Table" heading.
+    if(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+      set(inNameTable ON)
+    elseif(inNameTable AND line MATCHES "^[\t ]+\\[ *[0-9]+\\] (.+)$")
+      list(APPEND names ${CMAKE_MATCH_1})
+    else()
+      set(inNameTable OFF)
+    endif()
+  else()
+    string(REGEX REPLACE "^.* " "" name "${line}")
+    list(APPEND names ${name})
+  endif()
 endforeach()
 list(SORT names)
 set(expected DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)

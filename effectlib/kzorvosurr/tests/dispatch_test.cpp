@@ -7,10 +7,14 @@
 namespace {
 
 // The object's two sets of dispatch operations: IOrvoSurrLib's (also
-// reached as IDispatch) and ISurroundEffect's own.
+// reached as IDispatch) and ISurroundEffect's own. They load the registered
+// type library, so every test registers the module first: the in-process
+// registry and stand-in in module_tests, the system's registry and library in
+// the Windows module_system_tests.
 class Dispatch : public com_test::ModuleTest {
  protected:
   void SetUp() override {
+    ASSERT_EQ(DllRegisterServer(), S_OK);
     effect = com_test::NewEffect();
     ASSERT_NE(effect, nullptr);
     void* object = nullptr;
@@ -24,13 +28,14 @@ class Dispatch : public com_test::ModuleTest {
                            static_cast<IUnknown*>(effect)}) {
       if (held != nullptr) held->Release();
     }
+    EXPECT_EQ(DllUnregisterServer(), S_OK);
     ModuleTest::TearDown();
   }
 
   ISurroundEffect* effect = nullptr;
   IOrvoSurrLib* dual = nullptr;
   IDispatch* dispatch = nullptr;
-  OLECHAR name_[8] = u"Process";
+  OLECHAR name_[8] = OLESTR("Process");
   LPOLESTR names_[1] = {name_};
 };
 
@@ -56,7 +61,7 @@ TEST_F(Dispatch, DualInterfaceGetsItsDescription) {
   ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
   EXPECT_TRUE(attributes->guid == IID_IOrvoSurrLib);
   EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
-  EXPECT_EQ(attributes->cFuncs, 0);
+  EXPECT_NE(attributes->wTypeFlags & TYPEFLAG_FDUAL, 0);
   info->ReleaseTypeAttr(attributes);
   info->Release();
 
@@ -124,6 +129,7 @@ TEST_F(Dispatch, SlotsFollowTheDeclaredOrder) {
             TYPE_E_ELEMENTNOTFOUND);
 
   count = 0;
+  DISPPARAMS none = {nullptr, nullptr, 0, 0};
   EXPECT_EQ((vtable_slot::Call<HRESULT, UINT*>(dual, 3, &count)), S_OK);
   EXPECT_EQ(count, 1u);
   ASSERT_EQ((vtable_slot::Call<HRESULT, UINT, LCID, ITypeInfo**>(dual, 4, 0u, LCID{0}, &info)), S_OK);
@@ -133,7 +139,7 @@ TEST_F(Dispatch, SlotsFollowTheDeclaredOrder) {
             DISP_E_UNKNOWNNAME);
   EXPECT_EQ((vtable_slot::Call<HRESULT, DISPID, const IID*, LCID, WORD, DISPPARAMS*, VARIANT*,
                                EXCEPINFO*, UINT*>(dual, 6, DISPID{0}, &IID_NULL, LCID{0}, WORD{1},
-                                                  nullptr, nullptr, nullptr, nullptr)),
+                                                  &none, nullptr, nullptr, nullptr)),
             DISP_E_MEMBERNOTFOUND);
 }
 

@@ -55,8 +55,8 @@ TEST(TypeLibraryStandIn, DescribesOnlyTheLibrarysInterfaces) {
 TEST(TypeLibraryStandIn, KnowsNoNameAndNoMember) {
   Loaded loaded(kFirst);
   ASSERT_EQ(loaded.hr, S_OK);
-  OLECHAR first[] = u"Initialize";
-  OLECHAR second[] = u"QueryInterface";
+  OLECHAR first[] = OLESTR("Initialize");
+  OLECHAR second[] = OLESTR("QueryInterface");
   LPOLESTR names[] = {first, second};
   MEMBERID ids[2] = {7, 7};
   EXPECT_EQ(loaded.info->GetIDsOfNames(names, 2, ids), DISP_E_UNKNOWNNAME);
@@ -112,7 +112,7 @@ TEST(TypeLibraryStandIn, AnswersThroughTheStandardSlots) {
   ASSERT_EQ((vtable_slot::Call<HRESULT, TYPEATTR**>(loaded.info, 3, &attributes)), S_OK);
   EXPECT_TRUE(attributes->guid == kFirst);
   vtable_slot::Call<void, TYPEATTR*>(loaded.info, 19, attributes);
-  OLECHAR name[] = u"X";
+  OLECHAR name[] = OLESTR("X");
   LPOLESTR names[] = {name};
   MEMBERID id = 0;
   EXPECT_EQ((vtable_slot::Call<HRESULT, LPOLESTR*, UINT, MEMBERID*>(loaded.info, 10, names, 1u, &id)),

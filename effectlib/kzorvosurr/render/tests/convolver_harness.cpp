@@ -1,5 +1,7 @@
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -48,11 +50,16 @@ Planar Silence(int32_t channels, int32_t frames) {
 }
 
 Planar Render(AudioModule& module, const Planar& input, int32_t chunk) {
+  return RenderWith(module, input, chunk, [](int32_t) {});
+}
+
+Planar RenderWith(AudioModule& module, const Planar& input, int32_t chunk,
+                  const std::function<void(int32_t call)>& before) {
   const int32_t channels = static_cast<int32_t>(input.size());
   const int32_t frames = static_cast<int32_t>(input[0].size());
   Planar output = Silence(2, frames);
   Planar in = Silence(channels, chunk), out = Silence(2, chunk);
-  for (int32_t p = 0; p < frames; p += chunk) {
+  for (int32_t call = 0, p = 0; p < frames; ++call, p += chunk) {
     const int32_t n = std::min(chunk, frames - p);
     std::vector<float*> inPtr, outPtr;
     for (int32_t c = 0; c < channels; ++c) {
@@ -60,6 +67,7 @@ Planar Render(AudioModule& module, const Planar& input, int32_t chunk) {
       inPtr.push_back(in[size_t(c)].data());
     }
     for (auto& o : out) outPtr.push_back(o.data());
+    before(call);
     if (module.Process(inPtr.data(), outPtr.data(), n) != n) return {};
     for (int32_t c = 0; c < 2; ++c) {
       std::memcpy(output[size_t(c)].data() + p, out[size_t(c)].data(), sizeof(float) * size_t(n));
@@ -164,6 +172,18 @@ std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet&
     out[1][size_t(t)] = sum - difference + Convolve(tailInput, tail[1], t, 1024);
   }
   return out;
+}
+
+void ExpectDelayedBy(const Planar& got, const Planar& expect, int32_t delay) {
+  ASSERT_EQ(got.size(), expect.size());
+  for (size_t c = 0; c < got.size(); ++c) {
+    const size_t frames = got[c].size();
+    ASSERT_EQ(expect[c].size(), frames);
+    for (size_t k = 0; k < size_t(delay) && k < frames; ++k) ASSERT_EQ(got[c][k], 0.0f) << "channel " << c << ", frame " << k;
+    for (size_t k = 0; k + size_t(delay) < frames; ++k) {
+      ASSERT_EQ(got[c][k + size_t(delay)], expect[c][k]) << "channel " << c << ", frame " << k;
+    }
+  }
 }
 
 double RelativeError(const Planar& got, const std::vector<std::vector<double>>& expect,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "effectlib/kzorvosurr/platform/wave_format.h"
@@ -36,6 +37,9 @@ Planar Silence(int32_t channels, int32_t frames);
 // output channels 0 and 1; empty when a call handled fewer frames than
 // given. The caller's buffers are copies, so `input` stays as it is.
 Planar Render(AudioModule& module, const Planar& input, int32_t chunk);
+// The same, running `before`(k) ahead of call k (from 0).
+Planar RenderWith(AudioModule& module, const Planar& input, int32_t chunk,
+                  const std::function<void(int32_t call)>& before);
 
 // Feeds the frames of `in` through Process in chunks of `chunk` frames,
 // leaving the folded signals in `in` and the output in channels 0 and 1 of
@@ -57,6 +61,10 @@ Planar Impulse(int32_t channels, int32_t channel, int32_t frames, int32_t at);
 // 1024 to 4095, in double precision.
 std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet& filters,
                                            int32_t frames);
+
+// got is expect delayed by `delay` frames, the first `delay` frames exact
+// zeros: the re-blocking's latency and nothing else.
+void ExpectDelayedBy(const Planar& got, const Planar& expect, int32_t delay);
 
 // Largest |got[c][k + delay] - expect[c][k]| over both channels and the
 // reference's frames, divided by the reference's RMS.

@@ -6,17 +6,14 @@
 #include <climits>
 #include <cmath>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "effectlib/kzorvosurr/data/head_response_sets.h"
 #include "effectlib/kzorvosurr/data/tail_responses.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
-#include "effectlib/kzorvosurr/post/bass_enhancer.h"
-#include "effectlib/kzorvosurr/post/dynamics_processor.h"
-#include "effectlib/kzorvosurr/post/equalizer.h"
 #include "effectlib/kzorvosurr/render/speaker_virtualizer.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
+#include "effectlib/kzorvosurr/render/tests/renderer_checks.h"
 
 namespace {
 
@@ -28,7 +25,7 @@ Planar Filled(int32_t channels, int32_t frames, float value) {
   return Planar(size_t(channels), std::vector<float>(size_t(frames), value));
 }
 
-void NoPostModules(SpeakerVirtualizer& v) { v.useEqualizer = v.useBassEnhancer = v.useDynamics = 0; }
+using renderer_checks::NoPostModules;
 
 struct Selection {
   int32_t type, variant;
@@ -37,29 +34,6 @@ struct Selection {
 // Before call k of a run: the selection the owner writes (with the reload
 // bit), if any.
 using Changes = std::function<const Selection*(int32_t call)>;
-
-// Feeds `input` in calls of `chunk` frames to `module`, running `before`
-// ahead of each call; returns output channels 0 and 1.
-Planar Run(AudioModule& module, const Planar& input, int32_t chunk,
-           const std::function<void(int32_t call)>& before) {
-  const int32_t channels = static_cast<int32_t>(input.size());
-  const int32_t frames = static_cast<int32_t>(input[0].size());
-  Planar output = Silence(2, frames);
-  Planar in = Silence(channels, chunk), out = Silence(2, chunk);
-  for (int32_t call = 0, p = 0; p < frames; ++call, p += chunk) {
-    const int32_t n = std::min(chunk, frames - p);
-    float* inPtr[8] = {};
-    float* outPtr[2] = {out[0].data(), out[1].data()};
-    for (int32_t c = 0; c < channels; ++c) {
-      std::copy(input[size_t(c)].begin() + p, input[size_t(c)].begin() + p + n, in[size_t(c)].begin());
-      inPtr[c] = in[size_t(c)].data();
-    }
-    before(call);
-    EXPECT_EQ(module.Process(inPtr, outPtr, n), n);
-    for (int32_t c = 0; c < 2; ++c) std::copy(out[size_t(c)].begin(), out[size_t(c)].begin() + n, output[size_t(c)].begin() + p);
-  }
-  return output;
-}
 
 // The virtualizer against a bare convolver formatted alike that loads the
 // built-in tables by pointer where the virtualizer should: before the first
@@ -73,7 +47,7 @@ void ExpectSameAsConvolver(int32_t channels, int32_t chunk, int32_t calls, const
   SpeakerVirtualizer v;
   NoPostModules(v);
   ASSERT_EQ(v.SetFormat(&f), 0);
-  const Planar got = Run(v, input, chunk, [&](int32_t call) {
+  const Planar got = RenderWith(v, input, chunk, [&](int32_t call) {
     if (const Selection* s = changes(call)) {
       v.virtualizerType = s->type;
       v.virtualizerVariant = s->variant;
@@ -83,7 +57,7 @@ void ExpectSameAsConvolver(int32_t channels, int32_t chunk, int32_t calls, const
 
   SurroundConvolver reference;
   ASSERT_EQ(reference.SetFormat(&f), 0);
-  const Planar expect = Run(reference, input, chunk, [&](int32_t call) {
+  const Planar expect = RenderWith(reference, input, chunk, [&](int32_t call) {
     Selection s{1, 2};
     const Selection* change = changes(call);
     if (change != nullptr) s = *change;
@@ -226,10 +200,7 @@ TEST(SpeakerVirtualizer, OtherFrameCountsAdd511FramesOfLatency) {
   }
   const Planar expect = Render(direct, input, kBlock);
   const Planar got = Render(queued, input, 500);
-  for (size_t c = 0; c < 2; ++c) {
-    for (int32_t k = 0; k < 511; ++k) ASSERT_EQ(got[c][size_t(k)], 0.0f) << k;
-    for (int32_t k = 0; k + 511 < frames; ++k) ASSERT_EQ(got[c][size_t(k + 511)], expect[c][size_t(k)]) << k;
-  }
+  ExpectDelayedBy(got, expect, 511);
 }
 
 TEST(SpeakerVirtualizer, NoHandlesWithoutUseFlags) {
@@ -249,98 +220,15 @@ TEST(SpeakerVirtualizer, NoHandlesWithoutUseFlags) {
 // and bass enhancer off and formats them with the two-channel output; a
 // later SetFormat leaves a module that was switched on again as it is.
 TEST(SpeakerVirtualizer, MakesTheFlaggedModulesSwitchedOff) {
-  SpeakerVirtualizer v;
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(6);
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  ASSERT_NE(v.equalizerHandle, nullptr);
-  ASSERT_NE(v.bassEnhancerHandle, nullptr);
-  ASSERT_NE(v.dynamicsHandle, nullptr);
-  auto* eq = v.equalizerHandle->Get();
-  auto* bass = v.bassEnhancerHandle->Get();
-  ASSERT_NE(eq, nullptr);
-  ASSERT_NE(bass, nullptr);
-  EXPECT_EQ(eq->enabled, 0);
-  EXPECT_EQ(bass->enabled, 0);
-  for (ModuleHandle* h : std::initializer_list<ModuleHandle*>{v.equalizerHandle.get(), v.bassEnhancerHandle.get(), v.dynamicsHandle.get()}) {
-    ASSERT_NE(h->GetInputFormat(), nullptr);
-    EXPECT_EQ(h->GetInputFormat()->Format.nChannels, 2);
-  }
-
-  eq->SetEnabled(1);
-  bass->SetEnabled(1);
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  EXPECT_EQ(v.equalizerHandle->Get(), eq) << "made once";
-  EXPECT_EQ(eq->enabled, 1);
-  EXPECT_EQ(bass->enabled, 1);
+  renderer_checks::ExpectPostModulesMadeSwitchedOff<SpeakerVirtualizer>(6, false);
 }
 
-// After the convolver the modules run in place in the order bass enhancer,
-// equaliser, dynamics processor: the same chain built by hand gives the
-// same output.
 TEST(SpeakerVirtualizer, RunsBassEqualizerDynamicsAfterTheConvolver) {
-  const Planar input = RandomStream(2, 6 * kBlock, 11);
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
-  SpeakerVirtualizer v;
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  v.bassEnhancerHandle->Get()->SetEnabled(1);
-
-  SpeakerVirtualizer alone;
-  NoPostModules(alone);
-  ASSERT_EQ(alone.SetFormat(&f), 0);
-  BassEnhancer bass;
-  Equalizer eq;
-  DynamicsProcessor dynamics;
-  eq.SetEnabled(0);
-  for (AudioModule* m : std::initializer_list<AudioModule*>{&bass, &eq, &dynamics}) {
-    ASSERT_EQ(m->SetFormat(alone.GetOutputFormat()), 0);
-  }
-  Planar expect = Render(alone, input, kBlock);
-  std::vector<float*> e{expect[0].data(), expect[1].data()};
-  const int32_t frames = static_cast<int32_t>(expect[0].size());
-  for (AudioModule* m : std::initializer_list<AudioModule*>{&bass, &eq, &dynamics}) {
-    for (int32_t p = 0; p < frames; p += kBlock) {
-      std::vector<float*> at{e[0] + p, e[1] + p};
-      m->ProcessInPlace(at.data(), kBlock);
-    }
-  }
-  EXPECT_EQ(Render(v, input, kBlock), expect);
+  renderer_checks::ExpectPostModulesRunAfterTheConvolver<SpeakerVirtualizer>(6 * kBlock);
 }
 
-// Allocation failures while the handles are made: SetFormat fails with -1
-// and status -1, the handles made so far stay, always a prefix of the order
-// equaliser, dynamics processor, bass enhancer, and a later SetFormat
-// completes the set.
 TEST(SpeakerVirtualizer, FailedHandlesInMakingOrder) {
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
-  bool succeeded = false;
-  for (int64_t allowed = 0; allowed < 200 && !succeeded; ++allowed) {
-    SpeakerVirtualizer v;
-    int32_t result = 0;
-    {
-      allocation_seam::Scope scope(allowed);
-      result = v.SetFormat(&f);
-    }
-    const bool eq = v.equalizerHandle != nullptr, dyn = v.dynamicsHandle != nullptr,
-               bass = v.bassEnhancerHandle != nullptr;
-    SCOPED_TRACE(testing::Message() << allowed << " allocations allowed");
-    EXPECT_TRUE(eq || !dyn);
-    EXPECT_TRUE(dyn || !bass);
-    if (result == 0) {
-      succeeded = true;
-      EXPECT_TRUE(eq && dyn && bass);
-      continue;
-    }
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(v.status, -1);
-    Planar in = RandomStream(2, kBlock, 4), out = Silence(2, kBlock);
-    std::vector<float*> ip{in[0].data(), in[1].data()}, op{out[0].data(), out[1].data()};
-    EXPECT_EQ(v.Process(ip.data(), op.data(), kBlock), 0);
-    ASSERT_EQ(v.SetFormat(&f), 0) << "with memory again";
-    EXPECT_NE(v.equalizerHandle, nullptr);
-    EXPECT_NE(v.dynamicsHandle, nullptr);
-    EXPECT_NE(v.bassEnhancerHandle, nullptr);
-  }
-  EXPECT_TRUE(succeeded);
+  renderer_checks::ExpectFailedHandlesInMakingOrder<SpeakerVirtualizer>(2, kBlock);
 }
 
 TEST(SpeakerVirtualizer, RefusedFormatProcessesNothingUntilAnAcceptedOne) {
@@ -381,28 +269,11 @@ TEST(SpeakerVirtualizer, ReportsFramesWhenTheConvolverWritesNothing) {
 // After the first buffer of a format, Process allocates nothing, reloads
 // included.
 TEST(SpeakerVirtualizer, ProcessAllocatesNothingAfterTheFirstBuffers) {
-  for (bool post : {false, true}) {
-    SCOPED_TRACE(post ? "with post-processing modules" : "convolver alone");
-    SpeakerVirtualizer v;
-    if (!post) NoPostModules(v);
-    const WAVEFORMATEXTENSIBLE f = FloatFormat(6);
-    ASSERT_EQ(v.SetFormat(&f), 0);
-    Planar in = RandomStream(6, kBlock, 8), out = Silence(2, kBlock);
-    std::vector<float*> ip, op{out[0].data(), out[1].data()};
-    for (auto& c : in) ip.push_back(c.data());
-    for (int32_t i = 0; i < 2; ++i) v.Process(ip.data(), op.data(), kBlock);
-
-    int64_t count = allocation_seam::Count();
-    for (int32_t i = 0; i < 8; ++i) v.Process(ip.data(), op.data(), kBlock);
-    EXPECT_EQ(allocation_seam::Count() - count, 0);
-    for (int32_t type = 0; type < 3; ++type) {
-      v.virtualizerType = type;
-      v.dirtyFlags |= SpeakerVirtualizer::SelectionChanged;
-      count = allocation_seam::Count();
-      v.Process(ip.data(), op.data(), kBlock);
-      EXPECT_EQ(allocation_seam::Count() - count, 0);
-    }
-  }
+  renderer_checks::ExpectProcessAllocatesNothing<SpeakerVirtualizer>(
+      6, kBlock, 3, [](SpeakerVirtualizer& v, int32_t type) {
+        v.virtualizerType = type;
+        v.dirtyFlags |= SpeakerVirtualizer::SelectionChanged;
+      });
 }
 
 // Every type and variant a caller can write, legal or not, with noise and a

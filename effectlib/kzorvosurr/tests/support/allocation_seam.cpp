@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef _WIN32
+#include <malloc.h>
+#endif
+
 // Where the C allocators are seen: by a hook of the allocator of
 // AddressSanitizer or ThreadSanitizer, by replacing glibc's, or not at all.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -95,9 +99,23 @@ void* Allocate(std::size_t bytes) {
 void* AllocateAligned(std::size_t bytes, std::align_val_t alignment) {
   OperatorNewSeen();
   const std::size_t a = static_cast<std::size_t>(alignment);
+#ifdef _WIN32
+  // The Windows C library has no aligned_alloc; its own aligned blocks go
+  // back through _aligned_free (FreeAligned).
+  return _aligned_malloc(bytes == 0 ? 1 : bytes, a);
+#else
   // aligned_alloc takes sizes in whole multiples of the alignment.
   const std::size_t rounded = bytes == 0 ? a : (bytes + a - 1) / a * a;
   return std::aligned_alloc(a, rounded);
+#endif
+}
+
+void FreeAligned(void* block) {
+#ifdef _WIN32
+  _aligned_free(block);
+#else
+  std::free(block);
+#endif
 }
 
 void* OrThrow(void* block) {
@@ -110,6 +128,7 @@ void* OrThrow(void* block) {
 
 using allocation_seam::Allocate;
 using allocation_seam::AllocateAligned;
+using allocation_seam::FreeAligned;
 using allocation_seam::OrThrow;
 using allocation_seam::Permitted;
 
@@ -132,19 +151,19 @@ void* operator new[](std::size_t bytes, std::align_val_t a, const std::nothrow_t
 }
 
 // Every block above comes from the C allocator, so every form of delete is
-// free.
+// free, or FreeAligned for the aligned forms.
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { FreeAligned(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(block); }
 
 #if defined(SEAM_SANITIZER_HOOK)
 

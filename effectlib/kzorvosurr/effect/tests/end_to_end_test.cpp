@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "effectlib/kzorvosurr/data/stereo_filter_tables.h"
 #include "effectlib/kzorvosurr/effect/tests/effect_host.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 
@@ -65,6 +66,43 @@ TEST(EndToEndSelection, EveryTypeAndVariantRendersItsTables) {
       const Planar got = Render(effect.get(), input, Feed{});
       EXPECT_TRUE(SameBits(got, ConvolverReference(input, int32_t(type), int32_t(variant), 512)));
     }
+  }
+}
+
+// The filter route on: the stereo filter stage filters lane 0's rendering
+// with the table chosen (same side A, other side B), its 768-frame blocks
+// adding 767 frames of latency to the virtualizer's own unless the buffers
+// are a multiple of 768 too.
+TEST(EndToEndFiltered, TheFilterStageFiltersTheRenderingWithItsTable) {
+  struct Filtered {
+    uint16_t channels;
+    uint32_t rate;
+    int32_t buffer;
+    uint32_t table;
+    int32_t latency;
+  };
+  const Filtered cases[] = {{2, 48000, 480, 2, 1278}, {6, 44100, 480, 0, 1278}, {6, 48000, 512, 4, 767},
+                            {8, 44100, 1536, 1, 0}, {2, 44100, 768, 3, 511}};
+  constexpr int32_t kLength = 15360;  // a multiple of every buffer
+  for (const Filtered& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.buffer << " frames, table " << c.table);
+    const Planar input = convolver_harness::RandomStream(c.channels, kLength, c.table + 20);
+    Effect effect;
+    ASSERT_EQ(InitializeFor(effect.get(), c.channels, c.rate), S_OK);
+    ASSERT_EQ(Set(effect.get(), FilterBypass, 0), S_OK);
+    ASSERT_EQ(Set(effect.get(), FilterIndex, c.table), c.table == 0 ? E_INVALIDARG : S_OK);
+    Feed feed;
+    feed.frames = c.buffer;
+    feed.rate = c.rate;
+    const Planar got = Render(effect.get(), input, feed);
+    const float* table = StereoFilterTables[c.table];
+    const std::vector<float> a(table, table + 256), b(table + 256, table + 512);
+    // Silence for the latency (up to the transforms' rounding), then the
+    // filtered rendering. The worst sample lands at 1.0e-6 to 1.2e-6 of the
+    // RMS (float spectra); a frame's shift or a wrong table lands near 1.
+    auto expect = convolver_harness::Shuffled(ConvolverReference(input, 1, 3, 512), a, b, kLength - c.latency);
+    for (auto& channel : expect) channel.insert(channel.begin(), size_t(c.latency), 0.0);
+    EXPECT_LE(convolver_harness::RelativeError(got, expect, 0), 1e-5);
   }
 }
 

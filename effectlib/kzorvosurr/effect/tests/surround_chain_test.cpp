@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "effectlib/kzorvosurr/data/stereo_filter_tables.h"
 #include "effectlib/kzorvosurr/effect/surround_chain.h"
 #include "effectlib/kzorvosurr/effect/tests/effect_host.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
@@ -53,6 +54,16 @@ TEST(SurroundChain, StartsWithItsSelectionSentAndItsPostProcessingOff) {
   EXPECT_EQ(sent.type, 1);
   EXPECT_EQ(sent.variant, 1);
   EXPECT_TRUE(sent.reload);
+  StereoFilterModule& filter = *lane.stereoFilterHandle.Get();
+  EXPECT_EQ(filter.filterIndex, 0);
+  EXPECT_NE(filter.dirtyFlags & StereoFilterModule::SelectionChanged, 0);
+  EXPECT_EQ(filter.useEqualizer, 1);  // the lane leaves the stage's own modules as they are
+  CoefficientSetVirtualizer& sets = *lane.setVirtualizerHandle.Get();
+  EXPECT_EQ(sets.useEqualizer, 0);
+  EXPECT_EQ(sets.useBassEnhancer, 0);
+  EXPECT_EQ(sets.useDynamics, 0);
+  EXPECT_EQ(sets.selectedSpeaker, 0);
+  EXPECT_EQ(sets.selectedAzimuth, 1);
   ASSERT_NE(lane.equalizerHandle, nullptr);
   ASSERT_NE(lane.bassEnhancerHandle, nullptr);
   ASSERT_NE(lane.dynamicsHandle, nullptr);
@@ -99,9 +110,52 @@ TEST(SurroundChain, VariantAndFilterIndexAreKeptAsGiven) {
     EXPECT_EQ(sent.variant, variant);
     EXPECT_TRUE(sent.reload);
   }
+  // The filter table reaches the stereo filter stage whatever the route.
+  lane.SetFilterRoute(false);
+  Take(lane);
+  StereoFilterModule& filter = *lane.stereoFilterHandle.Get();
+  filter.dirtyFlags = 0;
   lane.SetFilterIndex(4);
   EXPECT_EQ(lane.GetFilterIndex(), 4);
+  EXPECT_EQ(filter.filterIndex, 4);
+  EXPECT_NE(filter.dirtyFlags & StereoFilterModule::SelectionChanged, 0);
   EXPECT_FALSE(Take(lane).reload);
+}
+
+// Filtered type 3: the variant and the filter index choose the
+// coefficient-set virtualizer's azimuth and speaker, within its index.
+TEST(SurroundChain, TypeThreeSelectsInTheCoefficientSetDatabase) {
+  SurroundChain lane;
+  lane.SetFilteredType(3);
+  CoefficientSetVirtualizer& sets = *lane.setVirtualizerHandle.Get();
+  StereoFilterModule& filter = *lane.stereoFilterHandle.Get();
+  sets.dirtyFlags = filter.dirtyFlags = 0;
+  Take(lane);
+  EXPECT_EQ(lane.GetVariant(), 1);  // the azimuth selected at construction
+  lane.SetVariant(3);
+  EXPECT_EQ(sets.selectedAzimuth, 3);
+  EXPECT_EQ(sets.speakers[0].currentAzimuth, 3);
+  EXPECT_EQ(sets.speakers[0].azimuths[3].currentAlpha, 0);
+  EXPECT_NE(sets.dirtyFlags & CoefficientSetVirtualizer::SelectionChanged, 0);
+  EXPECT_EQ(lane.variant, 1);
+  EXPECT_EQ(lane.GetVariant(), 3);
+  EXPECT_FALSE(Take(lane).reload);
+  EXPECT_EQ(sets.SelectedSet()->azimuthKey, 11);
+  lane.SetFilterIndex(2);
+  EXPECT_EQ(sets.selectedSpeaker, 2);
+  EXPECT_EQ(sets.currentSpeaker, 2);
+  EXPECT_EQ(sets.speakers[2].currentAzimuth, 3);
+  EXPECT_EQ(lane.GetFilterIndex(), 2);
+  EXPECT_EQ(filter.dirtyFlags, 0);
+  EXPECT_EQ(sets.SelectedSet()->speakerKey, 15);
+  // Indices the database has no entry for change nothing.
+  sets.dirtyFlags = 0;
+  for (int32_t bad : {-1, 4, 9}) lane.SetVariant(bad);
+  for (int32_t bad : {-1, 5, 8}) lane.SetFilterIndex(bad);
+  EXPECT_EQ(sets.selectedAzimuth, 3);
+  EXPECT_EQ(sets.selectedSpeaker, 2);
+  EXPECT_EQ(sets.dirtyFlags, 0);
+  EXPECT_EQ(lane.filterIndex, 8);  // kept as given
 }
 
 TEST(SurroundChain, ResetSelectionAfterAnySettings) {
@@ -175,6 +229,51 @@ TEST(SurroundChain, RendersThroughTheVirtualizer) {
   }
 }
 
+// With the route on, the stereo filter stage filters the virtualizer's
+// output with its table; with filtered type 3 the coefficient-set
+// virtualizer renders alone.
+TEST(SurroundChain, RouteOnFiltersTheRenderingAndTypeThreeRendersTheSets) {
+  const int32_t frames = 6 * 768;
+  const Planar input = convolver_harness::RandomStream(6, frames, 6);
+  const WAVEFORMATEXTENSIBLE f = Float(6);
+  SurroundChain lane;
+  ASSERT_EQ(lane.SetFormat(&f), 0);
+  lane.ResetSelection();
+  lane.SetFilterRoute(true);
+  lane.SetFilterIndex(3);
+  const Planar rendered = ConvolverReference(input, 1, 3, 512);
+  const std::vector<float> a(StereoFilterTables[3], StereoFilterTables[3] + 256);
+  const std::vector<float> b(StereoFilterTables[3] + 256, StereoFilterTables[3] + 512);
+  const Planar got = convolver_harness::Render(lane, input, 768);
+  EXPECT_LE(convolver_harness::RelativeError(got, convolver_harness::Shuffled(rendered, a, b, frames - 511), 511), 1e-5);
+
+  SurroundChain setLane;
+  ASSERT_EQ(setLane.SetFormat(&f), 0);
+  setLane.SetFilteredType(3);
+  CoefficientSetVirtualizer alone;
+  alone.useEqualizer = alone.useBassEnhancer = alone.useDynamics = 0;
+  ASSERT_EQ(alone.SetFormat(&f), 0);
+  EXPECT_TRUE(SameBits(convolver_harness::Render(setLane, input, 512), convolver_harness::Render(alone, input, 512)));
+}
+
+// Switching the route on again restarts the filter stage: nothing of what
+// it held when the route went off is heard.
+TEST(SurroundChain, RouteBackOnRestartsTheFilterStage) {
+  const WAVEFORMATEXTENSIBLE f = Float(2);
+  SurroundChain lane;
+  ASSERT_EQ(lane.SetFormat(&f), 0);
+  const Planar input = convolver_harness::RandomStream(2, 480, 7);
+  convolver_harness::Render(lane, input, 480);  // the stage's queue holds 480 frames
+  lane.SetFilterRoute(false);
+  convolver_harness::Render(lane, input, 480);
+  lane.SetFilterRoute(true);
+  const Planar silence = convolver_harness::Silence(2, 480);
+  // The stage starts its queue again: 767 frames of silence before the first
+  // block comes out, whatever it held before.
+  EXPECT_EQ(convolver_harness::Render(lane, silence, 480), silence);
+  EXPECT_EQ(lane.stereoFilterHandle.Get()->convolver.queuesActive, 1);
+}
+
 TEST(SurroundChain, DisabledFoldsOrCopiesInstead) {
   for (int32_t channels : {2, 6, 8}) {
     SCOPED_TRACE(channels);
@@ -206,12 +305,20 @@ TEST(SurroundChain, UpdateReportsItsOwnBitsAndUpdateTreeAddsTheTree) {
   lane.dirtyFlags = 8;
   EXPECT_EQ(lane.Update(), 0);
   EXPECT_EQ(lane.dirtyFlags, 0);
-  // The virtualizer's reload counts once; the switched-off modules report
-  // what their own formatting left pending.
-  const int32_t tree = lane.UpdateTree();
-  EXPECT_GE(tree, 1);
+  // The tree is the renderers of the route in force and the post-processing
+  // modules: with the route off the stereo filter stage's load stays
+  // pending, with it on the stage loads too. Once everything has reported,
+  // nothing is left.
+  lane.SetFilterRoute(false);
+  EXPECT_GE(lane.UpdateTree(), 1);
   EXPECT_EQ(lane.virtualizerHandle.Get()->dirtyFlags, 0);
-  EXPECT_EQ(lane.UpdateTree(), 0);
+  EXPECT_NE(lane.stereoFilterHandle.Get()->dirtyFlags & StereoFilterModule::SelectionChanged, 0);
+  lane.SetFilterRoute(true);
+  EXPECT_GE(lane.UpdateTree(), 1);
+  EXPECT_EQ(lane.stereoFilterHandle.Get()->dirtyFlags, 0);
+  int32_t calls = 0;
+  while (lane.UpdateTree() != 0 && calls < 4) ++calls;
+  EXPECT_LT(calls, 4);
 }
 
 // A post-processing handle without its module: formatting fails and the

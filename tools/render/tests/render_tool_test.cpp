@@ -199,6 +199,9 @@ TEST_F(RenderTool, WritesStereoOfTheInputsLengthPlusTheStatedLatency) {
       {6, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "--format 24 --type 0 --variant 1", 0, SF_FORMAT_PCM_24},
       {8, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24, "--buffer 1000 --filter-table 3", 511, SF_FORMAT_FLOAT},
       {2, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS, "--upmix on", 0, SF_FORMAT_FLOAT},
+      {6, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "--filter on --filter-table 2", 767, SF_FORMAT_FLOAT},
+      {2, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "--filter on --buffer 480", 1278, SF_FORMAT_FLOAT},
+      {8, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "--filter on --filter-table 0 --buffer 1536", 0, SF_FORMAT_FLOAT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);

@@ -64,7 +64,8 @@ TEST(FormatRecords, ExtensibleTagOnABareRecordIsRefusedUnread) {
 }
 
 // Valid records with random fields replaced, by random bits or by values
-// near the accepted ones; every accepted pair renders a buffer.
+// near the accepted ones, offered in turn to one object, as a host that
+// re-negotiates would; every accepted pair renders a buffer.
 TEST(FormatRecords, RandomRecordsAreAnsweredByTheRules) {
   std::mt19937 random(20240611);
   auto pick = [&](std::initializer_list<uint32_t> near) {
@@ -73,6 +74,7 @@ TEST(FormatRecords, RandomRecordsAreAnsweredByTheRules) {
   };
   const Planar input = convolver_harness::RandomStream(8, 512, 13);
   int32_t accepted = 0, refused = 0;
+  Effect effect;
   for (int32_t trial = 0; trial < 3000; ++trial) {
     WAVEFORMATEXTENSIBLE f[2] = {FloatFormat(6, 48000), FloatFormat(2, 48000)};
     uint32_t value = random() % 8 == 0 ? pick({0, 1}) : 1;
@@ -90,7 +92,6 @@ TEST(FormatRecords, RandomRecordsAreAnsweredByTheRules) {
       if (field()) r.dwChannelMask = uint32_t(random());
     }
     SCOPED_TRACE(trial);
-    Effect effect;
     const HRESULT expected = Expected(f[0], f[1], value);
     ASSERT_EQ(effect->Initialize(&f[0].Format, &f[1].Format, value, random()), expected);
     if (expected != S_OK) {

@@ -8,11 +8,9 @@
 #include <fftw3.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "dsp/core/fft_plan_record.h"  // the plan's work-buffer bytes
 #include "dsp/dsp.h"
 
@@ -121,44 +119,6 @@ void FftwInterleaved(benchmark::State& state) {
   fftwf_free(out);
 }
 
-// The console report, then the ratio table from the runs (medians when
-// repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-      const std::string& name = run.run_name.function_name;
-      times_[std::stoll(run.run_name.args)][name] = run.GetAdjustedRealTime();
-    }
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%8s %12s %12s %7s %14s %7s %14s %7s\n", "points", "column0 ns", "split ns",
-                "ratio", "split nosimd", "ratio", "interleaved", "ratio");
-    for (const auto& [n, t] : times_) {
-      const double ours = Get(t, "Column0");
-      std::printf("%8lld %12.1f", static_cast<long long>(n), ours);
-      for (const char* other : {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}) {
-        const double theirs = Get(t, other);
-        std::printf(" %12.1f %7.2f", theirs, theirs > 0 ? ours / theirs : 0.0);
-      }
-      std::printf("\n");
-    }
-  }
-
- private:
-  static double Get(const std::map<std::string, double>& t, const char* name) {
-    const auto it = t.find(name);
-    return it == t.end() ? 0.0 : it->second;
-  }
-  std::map<long long, std::map<std::string, double>> times_;
-};
-
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n : {64, 512, 4096, 65536}) b->Arg(n);
   b->Unit(benchmark::kNanosecond);
@@ -174,7 +134,8 @@ BENCHMARK(FftwInterleaved)->Apply(Sizes);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  RatioReporter reporter(
+      "points", {{"Complex forward", "Column0", {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fftwf_cleanup();

@@ -101,14 +101,33 @@ int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,
 int32_t ComplexFftDestroy(FftPlanRecord* plan);
 
 // ---- Real FFT --------------------------------------------------------------
-// The spectrum of N real points is N floats: R0, R1, I1, ..., R(N/2-1),
-// I(N/2-1), R(N/2). src and dst may be the same array.
+// A plan for N = 2^order real points (order 0..27 in column 0) with one scale
+// option; hint is stored and not used. ErrNullPointer, ErrOrderRange,
+// ErrScaleOption, ErrNoMemory (also for orders whose plan would exceed
+// INT32_MAX bytes), in that order of checks. Columns 1 to 3 make plans of
+// orders 0..3 only for now and refuse larger ones with a negative status.
 int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
                       int32_t hint);
+// Forward: X[k] = sum x[n] exp(-2 pi i n k / N), k = 0..N/2, times the plan's
+// forward factor. The spectrum is N floats: R0, R1, I1, ..., R(N/2-1),
+// I(N/2-1), R(N/2) (N = 1: R0; N = 2: R0, R1).
+// Inverse: x[n] = sum over all N bins of X[k] exp(+2 pi i n k / N) (the upper
+// half the conjugate of the lower), times the plan's inverse factor: without
+// scaling a round trip returns N x; with FftScaleInverse or FftScaleSqrt x.
+// src and dst are the same array or do not overlap; in place gives the same
+// bits as out of place, and the inverse leaves a distinct src unchanged.
+// Checks: the plan, its id (ErrTagMismatch for a complex plan), the arrays,
+// then ErrNoMemory when a needed work buffer cannot be allocated; nothing is
+// written on failure. work may be null, and the transform then allocates what
+// it needs for the call; a caller buffer is used from its first 32-byte
+// boundary. Column 0 needs none up to 8192 points and at most 32768 bytes
+// above, so 32768 + 32 bytes always suffice there. Several threads may use
+// one plan at once, each with its own arrays and work buffer.
 int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan,
                        uint8_t* work);
 int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan,
                        uint8_t* work);
+// ErrNullPointer; ErrTagMismatch for anything but a real plan (left as it is).
 int32_t RealFftDestroy(FftPlanRecord* plan);
 
 // ---- FIR filter ------------------------------------------------------------

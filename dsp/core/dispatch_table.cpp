@@ -6,6 +6,8 @@
 #include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
+#include "dsp/realfft_fir/real_fft.h"
+#include "dsp/realfft_fir/real_fft_kernels.h"
 
 int32_t CpuVariantIndex = 0;
 
@@ -36,23 +38,56 @@ const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns] = {
     /*  7 IirDestroy          */ SHARED(pending::IirDestroy),
     /*  8 IirProcessInPlace   */ SHARED(pending::IirProcessInPlace),
     /*  9 IirCreate           */ SHARED(pending::IirCreate),
-    /* 10 RealFftForward      */ SHARED(pending::RealFftTransform),
-    /* 11 RealFftInverse      */ SHARED(pending::RealFftTransform),
-    /* 12 RealFftCreate       */ SHARED(pending::FftCreate),
-    /* 13 RealFftDestroy      */ SHARED(pending::FftDestroy),
+    /* 10 RealFftForward      */ PER_COLUMN(RealFftForward),
+    /* 11 RealFftInverse      */ PER_COLUMN(RealFftInverse),
+    /* 12 RealFftCreate       */ PER_COLUMN(RealFftCreate),
+    /* 13 RealFftDestroy      */ SHARED(column0::RealFftDestroy),
     /* 14 ComplexFftDestroy   */ SHARED(column0::ComplexFftDestroy),
     /* 15 ComplexFftForward   */ PER_COLUMN(ComplexFftForward),
     /* 16 ComplexFftCreate    */ PER_COLUMN(ComplexFftCreate),
-    // 17..24 real forward kernels, plain and scaled, columns 0..3
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    // 25..32 real inverse kernels
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
+    // 17..32 real forward and inverse kernels; entry k is order k. RealFft1 and
+    // RealFft1Scaled serve every column, columns 2 and 3 share their 2- and
+    // 4-point builds.
+    /* 17 column 0 forward        */ KERNELS(column0::RealFft1, column0::RealFft2,
+                                             column0::RealFft4Forward, column0::RealFft8Forward),
+    /* 18 column 0 forward scaled */ KERNELS(column0::RealFft1Scaled, column0::RealFft2Scaled,
+                                             column0::RealFft4ForwardScaled,
+                                             column0::RealFft8ForwardScaled),
+    /* 19 column 1 forward        */ KERNELS(column0::RealFft1, column1::RealFft2,
+                                             column1::RealFft4Forward, column1::RealFft8Forward),
+    /* 20 column 1 forward scaled */ KERNELS(column0::RealFft1Scaled, column1::RealFft2Scaled,
+                                             column1::RealFft4ForwardScaled,
+                                             column1::RealFft8ForwardScaled),
+    /* 21 column 2 forward        */ KERNELS(column0::RealFft1, column2::RealFft2,
+                                             column2::RealFft4Forward, column2::RealFft8Forward),
+    /* 22 column 2 forward scaled */ KERNELS(column0::RealFft1Scaled, column2::RealFft2Scaled,
+                                             column2::RealFft4ForwardScaled,
+                                             column2::RealFft8ForwardScaled),
+    /* 23 column 3 forward        */ KERNELS(column0::RealFft1, column2::RealFft2,
+                                             column2::RealFft4Forward, column3::RealFft8Forward),
+    /* 24 column 3 forward scaled */ KERNELS(column0::RealFft1Scaled, column2::RealFft2Scaled,
+                                             column2::RealFft4ForwardScaled,
+                                             column3::RealFft8ForwardScaled),
+    /* 25 column 0 inverse        */ KERNELS(column0::RealFft1, column0::RealFft2,
+                                             column0::RealFft4Inverse, column0::RealFft8Inverse),
+    /* 26 column 0 inverse scaled */ KERNELS(column0::RealFft1Scaled, column0::RealFft2Scaled,
+                                             column0::RealFft4InverseScaled,
+                                             column0::RealFft8InverseScaled),
+    /* 27 column 1 inverse        */ KERNELS(column0::RealFft1, column1::RealFft2,
+                                             column1::RealFft4Inverse, column1::RealFft8Inverse),
+    /* 28 column 1 inverse scaled */ KERNELS(column0::RealFft1Scaled, column1::RealFft2Scaled,
+                                             column1::RealFft4InverseScaled,
+                                             column1::RealFft8InverseScaled),
+    /* 29 column 2 inverse        */ KERNELS(column0::RealFft1, column2::RealFft2,
+                                             column2::RealFft4Inverse, column2::RealFft8Inverse),
+    /* 30 column 2 inverse scaled */ KERNELS(column0::RealFft1Scaled, column2::RealFft2Scaled,
+                                             column2::RealFft4InverseScaled,
+                                             column2::RealFft8InverseScaled),
+    /* 31 column 3 inverse        */ KERNELS(column0::RealFft1, column2::RealFft2,
+                                             column2::RealFft4Inverse, column3::RealFft8Inverse),
+    /* 32 column 3 inverse scaled */ KERNELS(column0::RealFft1Scaled, column2::RealFft2Scaled,
+                                             column2::RealFft4InverseScaled,
+                                             column3::RealFft8InverseScaled),
     // 33..40 complex forward kernels; entry k is order k. Columns share builds
     // where their code is the same.
     /* 33 column 0 plain   */ KERNELS(column0::ComplexFft1, column0::ComplexFft2,

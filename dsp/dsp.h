@@ -131,10 +131,22 @@ int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan,
 int32_t RealFftDestroy(FftPlanRecord* plan);
 
 // ---- FIR filter ------------------------------------------------------------
-// tapCount taps; delayLine (tapCount floats) or null for silence.
+// y[t] = sum h[k] x[t-k], k = 0..tapCount-1; the inputs before a call come
+// from the filter's history, so calls of any lengths in a row give the output
+// of one long call (up to rounding). delayLine holds the tapCount most recent
+// past inputs, newest first, or is null for silence. ErrNullPointer (out or
+// taps), ErrFirTapCount (tapCount <= 0), ErrOrderRange (2^29 taps or more),
+// ErrNoMemory; nothing stays allocated on failure. Filters of 64 taps or more
+// run calls longer than 511 samples by FFT overlap-save; their creation fails
+// in columns 1 to 3 for now. The filter allocates nothing after creation.
 int32_t FirCreate(FirState** out, const float* taps, int32_t tapCount,
                   const float* delayLine);
+// ErrNullPointer (state, src, dst), ErrSize (length <= 0), ErrTagMismatch
+// (not a FIR record); nothing is written then. src and dst must not overlap.
+// Multi-rate records (made outside the library) are processed too: length
+// then counts steps.
 int32_t FirProcess(const float* src, float* dst, int32_t length, FirState* state);
+// ErrNullPointer; ErrTagMismatch for anything but a FIR record.
 int32_t FirDestroy(FirState* state);
 
 // ---- IIR filter ------------------------------------------------------------

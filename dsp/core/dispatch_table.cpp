@@ -6,6 +6,7 @@
 #include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
+#include "dsp/realfft_fir/fir_filter.h"
 #include "dsp/realfft_fir/real_fft.h"
 #include "dsp/realfft_fir/real_fft_kernels.h"
 
@@ -29,10 +30,10 @@ CpuVariantEntry Entry(Fn* fn) {
 
 const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns] = {
     /*  0 AlignedFree         */ SHARED(column0::AlignedFree),
-    /*  1 FirCreate           */ SHARED(pending::FirCreate),
-    /*  2 FirProcess          */ SHARED(pending::FirProcess),
+    /*  1 FirCreate           */ PER_COLUMN(FirCreate),
+    /*  2 FirProcess          */ PER_COLUMN(FirProcess),
     /*  3 AlignedAllocFloats  */ SHARED(column0::AlignedAllocFloats),
-    /*  4 FirDestroy          */ SHARED(pending::FirDestroy),
+    /*  4 FirDestroy          */ SHARED(column0::FirDestroy),
     /*  5 IirProcess          */ SHARED(pending::IirProcess),
     /*  6 ZeroFloats          */ PER_COLUMN(ZeroFloats),
     /*  7 IirDestroy          */ SHARED(pending::IirDestroy),

@@ -2,10 +2,6 @@
 
 namespace pending {
 
-int32_t FirCreate(FirState**, const float*, int32_t, const float*) { return StatusNotBuilt; }
-int32_t FirProcess(const float*, float*, int32_t, FirState*) { return StatusNotBuilt; }
-int32_t FirDestroy(FirState*) { return StatusNotBuilt; }
-
 int32_t IirCreate(IirState**, const float*, int32_t, const float*) { return StatusNotBuilt; }
 int32_t IirProcess(const float*, float*, int32_t, IirState*) { return StatusNotBuilt; }
 int32_t IirProcessInPlace(float*, int32_t, IirState*) { return StatusNotBuilt; }

@@ -11,10 +11,6 @@ inline constexpr int32_t StatusNotBuilt = -1;
 
 namespace pending {
 
-int32_t FirCreate(FirState** out, const float* taps, int32_t tapCount, const float* delayLine);
-int32_t FirProcess(const float* src, float* dst, int32_t length, FirState* state);
-int32_t FirDestroy(FirState* state);
-
 int32_t IirCreate(IirState** out, const float* taps, int32_t order, const float* delayLine);
 int32_t IirProcess(const float* src, float* dst, int32_t length, IirState* state);
 int32_t IirProcessInPlace(float* data, int32_t length, IirState* state);

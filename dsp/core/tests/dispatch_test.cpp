@@ -68,14 +68,10 @@ TEST(Dispatch, PendingOperationsReportFailure) {
   float buffer[16];
   for (float& v : buffer) v = sentinel;
   const float taps[4] = {1, 0, 0, 0};
-  FirState* fir = nullptr;
   IirState* iir = nullptr;
   FftPlanRecord* plan = nullptr;
 
   const int32_t statuses[] = {
-      pending::FirCreate(&fir, taps, 4, nullptr),
-      pending::FirProcess(buffer, buffer, 16, fir),
-      pending::FirDestroy(fir),
       pending::IirCreate(&iir, taps, 1, nullptr),
       pending::IirProcess(buffer, buffer, 16, iir),
       pending::IirProcessInPlace(buffer, 16, iir),
@@ -86,7 +82,6 @@ TEST(Dispatch, PendingOperationsReportFailure) {
       pending::SimdFftKernelServices(),
   };
   for (int32_t status : statuses) EXPECT_LT(status, 0);
-  EXPECT_EQ(fir, nullptr);
   EXPECT_EQ(iir, nullptr);
   EXPECT_EQ(plan, nullptr);
   for (float v : buffer) EXPECT_EQ(v, sentinel);
@@ -151,6 +146,24 @@ TEST(Dispatch, RealFftEntryPointsFollowIndex) {
       EXPECT_EQ(RealFftCreate(&larger, 4, FftScaleNone, 0), StatusNotBuilt);
       EXPECT_EQ(larger, nullptr);
     }
+  }
+  CpuVariantIndex = 0;
+}
+
+// The FIR entry points continue in the column the index names; the shared
+// destroy releases a record of any column.
+TEST(Dispatch, FirEntryPointsFollowIndex) {
+  for (int32_t c = 0; c < CpuVariantColumns; ++c) {
+    CpuVariantIndex = c;
+    const float taps[5] = {1, 0, 0, 0, 0};
+    FirState* fir = nullptr;
+    ASSERT_EQ(FirCreate(&fir, taps, 5, nullptr), StatusOk);
+    std::vector<float> x(100), y(100);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = float(i) - 40.5f;
+    EXPECT_EQ(FirProcess(x.data(), y.data(), 100, fir), StatusOk);
+    EXPECT_EQ(y, x);
+    EXPECT_EQ(FirProcess(x.data(), y.data(), 0, fir), ErrSize);
+    EXPECT_EQ(FirDestroy(fir), StatusOk);
   }
   CpuVariantIndex = 0;
 }

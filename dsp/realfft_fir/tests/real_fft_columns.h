@@ -10,6 +10,7 @@
 
 #include "dsp/realfft_fir/real_fft.h"
 #include "dsp/realfft_fir/real_spectrum_kernels.h"
+#include "dsp/realfft_fir/tests/owned_record.h"
 
 using RealTransformFn = int32_t (*)(const float*, float*, const FftPlanRecord*, uint8_t*);
 
@@ -55,18 +56,4 @@ inline std::string RealColumnName(const testing::TestParamInfo<RealFftColumn>& i
 }
 
 // A plan of one column, destroyed with the test.
-class OwnedPlan {
- public:
-  OwnedPlan() = default;
-  OwnedPlan(const OwnedPlan&) = delete;
-  OwnedPlan& operator=(const OwnedPlan&) = delete;
-  ~OwnedPlan() {
-    if (plan_ != nullptr) column0::RealFftDestroy(plan_);
-  }
-  FftPlanRecord** Out() { return &plan_; }
-  FftPlanRecord* Get() const { return plan_; }
-  const FftPlanRecord* operator->() const { return plan_; }
-
- private:
-  FftPlanRecord* plan_ = nullptr;
-};
+using OwnedPlan = OwnedRecord<FftPlanRecord, column0::RealFftDestroy>;

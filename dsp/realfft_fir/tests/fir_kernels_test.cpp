@@ -60,6 +60,7 @@ TEST_P(FirKernels, DirectMatchesThePlainSum) {
         std::memcpy(src.Bytes(), x.data(), 4 * x.size());
         for (int32_t dstOffset : {0, 4, 8, 12, 2}) {
           GuardedBuffer dst(4 * int64_t(count), dstOffset);
+          dst.Fill(0x7f);  // about 3.4e38: whatever is added to it shows
           c.direct(table.Taps(), src.Floats(), dst.Floats(), count, n);
           ASSERT_TRUE(dst.GuardsIntact() && src.GuardsIntact());
           for (int32_t i = 0; i < count; ++i) {

@@ -1,9 +1,11 @@
-// Column 0's complex forward FFT against FFTW in single precision on the same
-// 32-byte aligned split arrays: FFTW's guru split plan (FFTW_MEASURE), the same
-// plan without SIMD (FFTW_NO_SIMD), and FFTW's interleaved plan. Out of place;
-// column 0 gets a caller work buffer. Plans are made outside the timed loops.
-// After the runs a table gives ns per transform (the median when repeated) and
-// the ratio of column 0 to each FFTW variant (below 1: column 0 is faster).
+// The complex forward FFT of columns 0 and 1 against FFTW in single precision
+// on the same 32-byte aligned split arrays: FFTW's guru split plan
+// (FFTW_MEASURE), the same plan without SIMD (FFTW_NO_SIMD), and FFTW's
+// interleaved plan. Out of place; the library's transforms get a caller work
+// buffer. Plans are made outside the timed loops. After the runs two tables
+// give ns per transform (the median when repeated) and the ratios of column
+// 0 to each FFTW variant, and of column 1 to column 0 and to each FFTW
+// variant (below 1: the library, or column 1, is faster).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -55,8 +57,18 @@ class SplitArrays {
 
 int32_t Order(int64_t n) { return __builtin_ctzll(static_cast<uint64_t>(n)); }
 
-void Column0(benchmark::State& state) {
+// The library's transform through the public entry points, with the column
+// the dispatch index selects; the index is restored afterwards.
+void Library(benchmark::State& state, int32_t column) {
   const int32_t n = static_cast<int32_t>(state.range(0));
+  if (column == CpuVariantSse3 && !__builtin_cpu_supports("sse3")) {
+    state.SkipWithError("no SSE3");
+    return;
+  }
+  struct Index {
+    explicit Index(int32_t column) { CpuVariantIndex = column; }
+    ~Index() { CpuVariantIndex = CpuVariantGeneric; }
+  } index(column);
   FftPlanRecord* plan = nullptr;
   SplitArrays a(n);
   if (ComplexFftCreate(&plan, Order(n), FftScaleNone, 0) != StatusOk || !a.Ok()) {
@@ -65,6 +77,11 @@ void Column0(benchmark::State& state) {
   }
   std::vector<uint8_t> work(size_t(plan->workBytes) + 32);
   a.Fill();
+  if (ComplexFftForward(a.SrcRe(), a.SrcIm(), a.DstRe(), a.DstIm(), plan, work.data()) != StatusOk) {
+    state.SkipWithError("the transform failed");
+    ComplexFftDestroy(plan);
+    return;
+  }
   for (auto _ : state) {
     ComplexFftForward(a.SrcRe(), a.SrcIm(), a.DstRe(), a.DstIm(), plan, work.data());
     benchmark::DoNotOptimize(a.DstRe());
@@ -72,6 +89,9 @@ void Column0(benchmark::State& state) {
   }
   ComplexFftDestroy(plan);
 }
+
+void Column0(benchmark::State& state) { Library(state, CpuVariantGeneric); }
+void Column1(benchmark::State& state) { Library(state, CpuVariantSse3); }
 
 void FftwSplit(benchmark::State& state, unsigned flags) {
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -120,11 +140,12 @@ void FftwInterleaved(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {64, 512, 4096, 65536}) b->Arg(n);
+  for (int64_t n : {64, 512, 4096, 65536, 1 << 20}) b->Arg(n);
   b->Unit(benchmark::kNanosecond);
 }
 
 BENCHMARK(Column0)->Apply(Sizes);
+BENCHMARK(Column1)->Apply(Sizes);
 BENCHMARK(FftwSplitMeasure)->Apply(Sizes);
 BENCHMARK(FftwSplitNoSimd)->Apply(Sizes);
 BENCHMARK(FftwInterleaved)->Apply(Sizes);
@@ -135,7 +156,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter(
-      "points", {{"Complex forward", "Column0", {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}}});
+      "points",
+      {{"Complex forward, column 0", "Column0", {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}},
+       {"Complex forward, column 1",
+        "Column1",
+        {"Column0", "FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fftwf_cleanup();

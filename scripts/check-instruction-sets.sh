@@ -2,7 +2,10 @@
 # Disassembles the primitives library's objects and fails when a column uses
 # instructions beyond its set: column 0 (the baseline) nothing past SSE2,
 # column 1 (*_sse3) nothing past SSE3, columns 2 and 3 (*_ssse3) nothing past
-# SSSE3, and no object SSE4.x or AVX.
+# SSSE3, and no object SSE4.x or AVX. Also checks that every column object is
+# built with -fno-ipa-icf and that no column's function was folded into
+# another column's copy of the same code (a lone jump to it, or one address
+# for both).
 set -euo pipefail
 build=${1:-build/release}
 
@@ -29,5 +32,39 @@ for obj in $objects; do
     failed=1
   fi
 done
+unfolded=$(ninja -C "$build" -t commands dsp_kernel | grep -E -- '-c [^ ]*_s{2,3}e3\.cpp' | grep -v -c -- '-fno-ipa-icf' || true)
+if [ "$unfolded" != 0 ]; then
+  echo "$unfolded column objects are built without -fno-ipa-icf"
+  failed=1
+fi
+
+# A function of ColumnTag<c> whose first instruction jumps to the same
+# function of another column, or that shares its address with one.
+for obj in $objects; do
+  case "$obj" in *_sse3.cpp.o | *_ssse3.cpp.o) ;; *) continue ;; esac
+  folded=$(objdump -d -C --no-show-raw-insn "$obj" | awk '
+    /^[0-9a-f]+ <.*>:$/ { name = substr($0, index($0, "<") + 1); sub(/>:$/, "", name); first = 1; next }
+    first && NF > 0 {
+      first = 0
+      if ($0 ~ /\tjmp / && match($0, /<[^>]*>*>$/)) {
+        target = substr($0, RSTART + 1, RLENGTH - 2); sub(/\+0x[0-9a-f]+$/, "", target)
+        a = name; b = target
+        gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", a); gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", b)
+        if (a == b && name != target) print name " jumps to " target
+      }
+    }')
+  # Functions kept in sections of their own all start at offset 0, so an
+  # address is the section and the offset in it.
+  aliases=$(readelf -sW --demangle "$obj" | awk '$4 == "FUNC" && $5 != "WEAK" && /ColumnTag</ {
+      key = $8; for (i = 9; i <= NF; ++i) key = key " " $i
+      gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", key)
+      if (($7, $2, key) in seen) print "one address for two columns: " $0; seen[$7, $2, key] = 1 }')
+  if [ -n "$folded$aliases" ]; then
+    echo "$obj has folded column functions:"
+    echo "$folded$aliases" | head -5
+    failed=1
+  fi
+done
+
 [ $failed -eq 0 ] && echo "Instruction sets: $(wc -w <<<"$objects") objects within their columns."
 exit $failed

@@ -29,8 +29,8 @@ int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* d
   BitReverseInto(srcIm, dstIm, n, plan->bitReverseTable);
   column0::SplitRadix4Passes(dstRe, dstIm, n, plan->twiddles);
   if (plan->scaleForward != 0) {
-    column0::ScaleFloatsInPlace(plan->scaleFactor, dstRe, n);
-    column0::ScaleFloatsInPlace(plan->scaleFactor, dstIm, n);
+    column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, dstRe, n);
+    column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, dstIm, n);
   }
   return StatusOk;
 }

@@ -14,23 +14,7 @@
 
 #include "dsp/core/fft_plan_record.h"
 
-#define DSP_COMPLEX_FFT_FORWARD                                                          \
-  int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,        \
-                            float* dstIm, const FftPlanRecord* plan, uint8_t* work);
-
 namespace column0 {
-DSP_COMPLEX_FFT_FORWARD
-}
-// Columns 1 to 3: orders 4 and above run on those columns' own transform
-// kernels.
-namespace column1 {
-DSP_COMPLEX_FFT_FORWARD
-}
-namespace column2 {
-DSP_COMPLEX_FFT_FORWARD
-}
-namespace column3 {
-DSP_COMPLEX_FFT_FORWARD
-}
-
-#undef DSP_COMPLEX_FFT_FORWARD
+int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
+                          const FftPlanRecord* plan, uint8_t* work);
+}  // namespace column0

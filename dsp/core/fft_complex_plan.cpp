@@ -46,7 +46,7 @@ int32_t SplitFftPlanSizes(int32_t order, int32_t scaleOption, int32_t, int32_t* 
 int32_t SplitFftBuildPlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint,
                           uint8_t* memory, uint8_t* scratch) {
   FftPlanRecord* plan = nullptr;
-  const int32_t status = BuildPlanHeader<ZeroBytesChecked>(out, order, scaleOption, hint, memory, &plan);
+  const int32_t status = BuildPlanHeader<Vector::ZeroBytesChecked>(out, order, scaleOption, hint, memory, &plan);
   if (status != StatusOk) return status;
   if (order <= kLargestSmallOrder) {
     plan->workBytes = 0;

@@ -47,20 +47,3 @@ int32_t SplitFftBuildPlan(FftPlanRecord** out, int32_t order, int32_t scaleOptio
 int32_t SplitFftMakePlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
 
 }  // namespace column0
-
-// Columns 1 to 3: the same create over their own plan makers, whose table
-// layouts for orders 4 and above come with those columns' transform kernels.
-namespace column1 {
-int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
-int32_t SplitFftMakePlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
-}  // namespace column1
-
-namespace column2 {
-int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
-int32_t SplitFftMakePlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
-}  // namespace column2
-
-namespace column3 {
-int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
-int32_t SplitFftMakePlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
-}  // namespace column3

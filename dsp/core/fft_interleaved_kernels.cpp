@@ -214,7 +214,7 @@ void BlocksCombined(const FftPlanRecord* plan, float* data, int32_t n) {
   for (int32_t block = 0; block < n; block += 1024) {
     float* b = data + 2 * block;
     K::Passes(b, 1024, plan->twiddles);
-    if (K::Scaled(plan) != 0) column0::ScaleFloatsInPlace(plan->scaleFactor, b, 2048);
+    if (K::Scaled(plan) != 0) column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, b, 2048);
   }
   Radix2CombinePasses<typename K::Dir>(InterleavedArray{data}, n, 1024, plan->combineTwiddles, 256);
 }
@@ -230,7 +230,7 @@ void FourStep(const FftPlanRecord* plan, float* data, int32_t order, int32_t dep
     float* row = data + 2 * int64_t{r} * columns;
     if (columnOrder <= 10) {
       K::Passes(row, columns, plan->twiddles);
-      if (K::Scaled(plan) != 0) column0::ScaleFloatsInPlace(plan->scaleFactor, row, 2 * columns);
+      if (K::Scaled(plan) != 0) column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, row, 2 * columns);
     } else if (column0::FourStepTable[columnOrder] != 0) {
       FourStep<K>(plan, row, columnOrder, depth + 1, work);
     } else {

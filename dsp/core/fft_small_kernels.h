@@ -13,49 +13,27 @@
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
+
 using SmallFftKernel = void (*)(const float* srcRe, const float* srcIm, float* dstRe,
                                 float* dstIm);
 using SmallFftKernelScaled = void (*)(const float* srcRe, const float* srcIm, float* dstRe,
                                       float* dstIm, float factor);
 
-#define DSP_SMALL_FFT_KERNEL(name) \
-  void name(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm);
-#define DSP_SMALL_FFT_KERNEL_SCALED(name)                                         \
-  void name(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm, \
-            float factor);
-
-namespace column0 {
-DSP_SMALL_FFT_KERNEL(ComplexFft1)
-DSP_SMALL_FFT_KERNEL(ComplexFft2)
-DSP_SMALL_FFT_KERNEL(ComplexFft4)
-DSP_SMALL_FFT_KERNEL(ComplexFft8)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft1Scaled)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft2Scaled)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft4Scaled)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft8Scaled)
-}  // namespace column0
-
-namespace column1 {
-DSP_SMALL_FFT_KERNEL(ComplexFft4)
-DSP_SMALL_FFT_KERNEL(ComplexFft8)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft4Scaled)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft8Scaled)
-}  // namespace column1
-
-namespace column2 {
-DSP_SMALL_FFT_KERNEL(ComplexFft2)
-DSP_SMALL_FFT_KERNEL(ComplexFft4)
-DSP_SMALL_FFT_KERNEL(ComplexFft8)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft1Scaled)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft2Scaled)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft4Scaled)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft8Scaled)
-}  // namespace column2
-
-namespace column3 {
-DSP_SMALL_FFT_KERNEL(ComplexFft8)
-DSP_SMALL_FFT_KERNEL_SCALED(ComplexFft8Scaled)
-}  // namespace column3
-
-#undef DSP_SMALL_FFT_KERNEL
-#undef DSP_SMALL_FFT_KERNEL_SCALED
+// One template over the column; each column's file instantiates the kernels
+// that its rows hold.
+template <typename Column>
+struct SmallFftKernels {
+  static void ComplexFft1(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm);
+  static void ComplexFft2(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm);
+  static void ComplexFft4(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm);
+  static void ComplexFft8(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm);
+  static void ComplexFft1Scaled(const float* srcRe, const float* srcIm, float* dstRe,
+                                float* dstIm, float factor);
+  static void ComplexFft2Scaled(const float* srcRe, const float* srcIm, float* dstRe,
+                                float* dstIm, float factor);
+  static void ComplexFft4Scaled(const float* srcRe, const float* srcIm, float* dstRe,
+                                float* dstIm, float factor);
+  static void ComplexFft8Scaled(const float* srcRe, const float* srcIm, float* dstRe,
+                                float* dstIm, float factor);
+};

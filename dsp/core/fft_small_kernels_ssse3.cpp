@@ -1,43 +1,18 @@
 // The kernels of columns 2 and 3: one build of the 2- and 4-point kernels and
 // of the scaled 1-point kernel for both columns, and one copy of the 8-point
 // kernels per column.
-#include "dsp/core/fft_small_kernels.h"
-
 #include "dsp/core/fft_small_kernels_body.h"
 
-namespace column2 {
+using Column2Kernels = SmallFftKernels<column2::Column>;
+using Column3Kernels = SmallFftKernels<column3::Column>;
 
-void ComplexFft2(const float* sr, const float* si, float* dr, float* di) {
-  SmallFft2<false>(sr, si, dr, di, 1.0f);
-}
-void ComplexFft4(const float* sr, const float* si, float* dr, float* di) {
-  SmallFft4<false>(sr, si, dr, di, 1.0f);
-}
-void ComplexFft1Scaled(const float* sr, const float* si, float* dr, float* di, float factor) {
-  SmallFft1<true>(sr, si, dr, di, factor);
-}
-void ComplexFft2Scaled(const float* sr, const float* si, float* dr, float* di, float factor) {
-  SmallFft2<true>(sr, si, dr, di, factor);
-}
-void ComplexFft4Scaled(const float* sr, const float* si, float* dr, float* di, float factor) {
-  SmallFft4<true>(sr, si, dr, di, factor);
-}
-void ComplexFft8(const float* sr, const float* si, float* dr, float* di) {
-  SmallFft8<false>(sr, si, dr, di, 1.0f);
-}
-void ComplexFft8Scaled(const float* sr, const float* si, float* dr, float* di, float factor) {
-  SmallFft8<true>(sr, si, dr, di, factor);
-}
+template void Column2Kernels::ComplexFft2(const float*, const float*, float*, float*);
+template void Column2Kernels::ComplexFft4(const float*, const float*, float*, float*);
+template void Column2Kernels::ComplexFft8(const float*, const float*, float*, float*);
+template void Column2Kernels::ComplexFft1Scaled(const float*, const float*, float*, float*, float);
+template void Column2Kernels::ComplexFft2Scaled(const float*, const float*, float*, float*, float);
+template void Column2Kernels::ComplexFft4Scaled(const float*, const float*, float*, float*, float);
+template void Column2Kernels::ComplexFft8Scaled(const float*, const float*, float*, float*, float);
 
-}  // namespace column2
-
-namespace column3 {
-
-void ComplexFft8(const float* sr, const float* si, float* dr, float* di) {
-  SmallFft8<false>(sr, si, dr, di, 1.0f);
-}
-void ComplexFft8Scaled(const float* sr, const float* si, float* dr, float* di, float factor) {
-  SmallFft8<true>(sr, si, dr, di, factor);
-}
-
-}  // namespace column3
+template void Column3Kernels::ComplexFft8(const float*, const float*, float*, float*);
+template void Column3Kernels::ComplexFft8Scaled(const float*, const float*, float*, float*, float);

@@ -201,8 +201,8 @@ void BitReverseGroups(const float* src, float* dst, int32_t n, const int32_t* ta
 
 void ScaleSplit(const FftPlanRecord* plan, float* re, float* im, int32_t n) {
   if (plan->scaleForward == 0) return;
-  column0::ScaleFloatsInPlace(plan->scaleFactor, re, n);
-  column0::ScaleFloatsInPlace(plan->scaleFactor, im, n);
+  column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, re, n);
+  column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, im, n);
 }
 
 // 1024-point blocks, each scaled, then combined into n points.

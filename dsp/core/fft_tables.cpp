@@ -4,27 +4,11 @@
 #include <cmath>
 
 #include "dsp/core/fft_align.h"
+#include "dsp/core/column_traits.h"
 #include "dsp/core/fft_interleaved_kernels.h"
+#include "dsp/core/fft_table_steps.h"
 
 namespace {
-
-// 2 pi as the plan tables have always used it.
-constexpr double kTwoPi = 6.283185307179586;
-
-struct Twiddle {
-  float re;  // cos
-  float im;  // -sin
-};
-
-// (cos, -sin) of the angle 2 pi a / n, read by quadrant from a quarter-wave
-// table whose stride for n is `stride`.
-Twiddle TwiddleAt(const float* sine, int64_t stride, int64_t n, int64_t a) {
-  const int64_t q = n / 4;
-  if (a <= q) return {sine[(q - a) * stride], 0.0f - sine[a * stride]};
-  if (a <= n / 2) return {0.0f - sine[(a - q) * stride], 0.0f - sine[(n / 2 - a) * stride]};
-  if (a <= 3 * q) return {0.0f - sine[(3 * q - a) * stride], sine[(a - n / 2) * stride]};
-  return {sine[(a - 3 * q) * stride], sine[(n - a) * stride]};
-}
 
 int64_t Stride(int32_t sineOrder, int32_t order) { return int64_t{1} << (sineOrder - order); }
 
@@ -65,17 +49,10 @@ float* BuildSineTable(int32_t order, float* destination) {
   if (order <= SineTable1024Order) {
     const int64_t s = Stride(SineTable1024Order, order);
     for (int64_t k = 0; k < q; ++k) destination[k] = SineTable1024[k * s];
-  } else {
-    const double x = kTwoPi / static_cast<double>(n);
-    for (int64_t k = 0; k <= n / 8; ++k) {
-      destination[k] = static_cast<float>(std::sin(static_cast<double>(k) * x));
-    }
-    for (int64_t k = n / 8 + 1; k < q; ++k) {
-      destination[k] = static_cast<float>(std::cos(static_cast<double>(q - k) * x));
-    }
+    destination[q] = 1.0f;
+    return AlignedEnd<float>(destination, 4 * (q + 1));
   }
-  destination[q] = 1.0f;
-  return AlignedEnd<float>(destination, 4 * (q + 1));
+  return ComputeSineTable<Column>(order, destination);
 }
 
 float* BuildRadix4Twiddles(int32_t order, const float* sine, int32_t sineOrder,
@@ -95,28 +72,7 @@ float* BuildRadix4Twiddles(int32_t order, const float* sine, int32_t sineOrder,
 }
 
 int32_t* BuildBitReversePairs(int32_t order, int32_t* destination) {
-  if (order < 2) return destination;
-  const int32_t groups = int32_t{1} << (order - 2);
-  int32_t front = 0;
-  int32_t back = groups - 1;
-  int32_t reversed = 0;
-  for (int32_t k = 1; k < groups; ++k) {
-    int32_t bit = groups >> 1;
-    while ((reversed & bit) != 0) {
-      reversed ^= bit;
-      bit >>= 1;
-    }
-    reversed |= bit;
-    if (k < reversed) {
-      destination[front++] = 4 * k;
-      destination[front++] = 4 * reversed;
-    } else if (k == reversed) {
-      destination[back--] = 4 * k;
-    }
-  }
-  destination[front] = 0;
-  destination[groups] = 0;
-  return AlignedEnd<int32_t>(destination, 4 * (int64_t{groups} + 1));
+  return BitReversePairsOf<Column>(order, destination);
 }
 
 float* BuildRealSplitTwiddles(int32_t order, const float* sine, int32_t sineOrder,

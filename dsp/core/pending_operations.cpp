@@ -2,23 +2,18 @@
 
 namespace pending {
 
-int32_t IirCreate(IirState**, const float*, int32_t, const float*) { return StatusNotBuilt; }
-int32_t IirProcess(const float*, float*, int32_t, IirState*) { return StatusNotBuilt; }
-int32_t IirProcessInPlace(float*, int32_t, IirState*) { return StatusNotBuilt; }
-int32_t IirDestroy(IirState*) { return StatusNotBuilt; }
-
 int32_t SplitFftColumnPlanSizes(int32_t, int32_t, int32_t, int32_t*, int32_t*, int32_t*) {
-  return StatusNotBuilt;
+  return ErrNotBuilt;
 }
 int32_t SplitFftColumnBuildPlan(FftPlanRecord**, int32_t, int32_t, int32_t, uint8_t*, uint8_t*) {
-  return StatusNotBuilt;
+  return ErrNotBuilt;
 }
 int32_t SplitFftColumnTransform(const float*, const float*, float*, float*, const FftPlanRecord*,
                                 float*) {
-  return StatusNotBuilt;
+  return ErrNotBuilt;
 }
 
-int32_t SimdFftKernelServices() { return StatusNotBuilt; }
+int32_t SimdFftKernelServices() { return ErrNotBuilt; }
 
 void LargeFftTableSize(int32_t, int32_t*, int32_t*, int32_t*) {}
 float* BuildSineTable(int32_t, float* destination) { return destination; }

@@ -1,5 +1,5 @@
 // Stand-ins for the dispatch-table entries whose builds have not landed yet.
-// Each writes nothing and returns StatusNotBuilt, which no caller can take for
+// Each writes nothing and returns ErrNotBuilt, which no caller can take for
 // success. Kept together here so that what is missing is visible in one place.
 #pragma once
 
@@ -7,14 +7,7 @@
 
 #include "dsp/dsp.h"
 
-inline constexpr int32_t StatusNotBuilt = -1;
-
 namespace pending {
-
-int32_t IirCreate(IirState** out, const float* taps, int32_t order, const float* delayLine);
-int32_t IirProcess(const float* src, float* dst, int32_t length, IirState* state);
-int32_t IirProcessInPlace(float* data, int32_t length, IirState* state);
-int32_t IirDestroy(IirState* state);
 
 // The complex FFT of columns 1 to 3 for orders 4 and above, which their own
 // transform kernels and table layouts will carry: the plan sizing and building
@@ -33,7 +26,7 @@ int32_t SplitFftColumnTransform(const float* srcRe, const float* srcIm, float* d
 // calls), under the names and arguments those columns' kernels will have.
 // These return nothing a caller could test, so until they land the real plans
 // and transforms of those columns first ask SimdFftKernelServices, which
-// answers StatusNotBuilt, and refuse every order that needs them: a create
+// answers ErrNotBuilt, and refuse every order that needs them: a create
 // before it allocates, a transform before it writes. Each stand-in writes
 // nothing; the builders return their destination (nothing written).
 int32_t SimdFftKernelServices();

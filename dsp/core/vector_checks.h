@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
 
 namespace {
@@ -40,3 +41,19 @@ int32_t CheckedCopyFloats(const float* source, float* destination, int32_t count
 }
 
 }  // namespace
+
+// The checked operations of every column, over that column's byte routines.
+template <typename Column>
+int32_t VectorOps<Column>::ZeroFloats(float* destination, int32_t count) {
+  return CheckedZeroFloats<ZeroBytes>(destination, count);
+}
+
+template <typename Column>
+int32_t VectorOps<Column>::ZeroBytesChecked(void* destination, int64_t byteCount) {
+  return CheckedZeroBytes<ZeroBytes>(destination, byteCount);
+}
+
+template <typename Column>
+int32_t VectorOps<Column>::CopyFloats(const float* source, float* destination, int32_t count) {
+  return CheckedCopyFloats<CopyBytes>(source, destination, count);
+}

@@ -15,9 +15,10 @@ void CopyByteRun(const uint8_t*& s, uint8_t*& d, int64_t n) {
 
 }  // namespace
 
-namespace column0 {
+using Generic = VectorOps<column0::Column>;
 
-void* ZeroBytes(void* destination, int64_t n) {
+template <>
+void* Generic::ZeroBytes(void* destination, int64_t n) {
   uint8_t* d = static_cast<uint8_t*>(destination);
   while (!IsAligned(d, 4)) {
     if (n == 0) return destination;
@@ -42,7 +43,8 @@ void* ZeroBytes(void* destination, int64_t n) {
   return destination;
 }
 
-void* CopyBytes(const void* source, void* destination, int64_t n) {
+template <>
+void* Generic::CopyBytes(const void* source, void* destination, int64_t n) {
   const uint8_t* s = static_cast<const uint8_t*>(source);
   uint8_t* d = static_cast<uint8_t*>(destination);
   while (!IsAligned(d, 4)) {
@@ -66,9 +68,12 @@ void* CopyBytes(const void* source, void* destination, int64_t n) {
   return destination;
 }
 
-#include "dsp/core/vector_column_common.h"
+template int32_t Generic::ZeroFloats(float*, int32_t);
+template int32_t Generic::CopyFloats(const float*, float*, int32_t);
+template int32_t Generic::ZeroBytesChecked(void*, int64_t);
 
-int32_t MoveFloats(const float* source, float* destination, int32_t count) {
+template <>
+int32_t Generic::MoveFloats(const float* source, float* destination, int32_t count) {
   if (source == nullptr || destination == nullptr) return ErrNullPointer;
   if (count <= 0) return ErrSize;
 
@@ -99,7 +104,8 @@ int32_t MoveFloats(const float* source, float* destination, int32_t count) {
   return StatusOk;
 }
 
-int32_t ScaleFloatsInPlace(float factor, float* data, int32_t count) {
+template <>
+int32_t Generic::ScaleFloatsInPlace(float factor, float* data, int32_t count) {
   if (data == nullptr) return ErrNullPointer;
   if (count <= 0) return ErrSize;
   if (factor == 1.0f) return StatusOk;
@@ -107,5 +113,3 @@ int32_t ScaleFloatsInPlace(float factor, float* data, int32_t count) {
   for (int32_t i = 0; i < count; ++i) StoreF32(data + i, factor * LoadF32(data + i));
   return StatusOk;
 }
-
-}  // namespace column0

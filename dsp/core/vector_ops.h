@@ -1,5 +1,6 @@
 // Vector zero, copy, move, scaling and complex multiply, one set per
-// dispatch column. Every caller uses the member of its own column.
+// dispatch column (columnN::Vector). Every caller uses the member of its own
+// column.
 //
 // The float operations check their pointers (both, for copy and move), then
 // the count, and return ErrNullPointer or ErrSize having touched nothing.
@@ -13,54 +14,67 @@
 
 #include <cstdint>
 
-#define DSP_VECTOR_FLOAT_OPS                                                  \
-  int32_t ZeroFloats(float* destination, int32_t count);                     \
-  int32_t CopyFloats(const float* source, float* destination, int32_t count); \
-  /* The arrays may overlap. */                                               \
-  int32_t MoveFloats(const float* source, float* destination, int32_t count); \
-  int32_t ZeroBytesChecked(void* destination, int64_t byteCount);            \
-  int32_t ScaleFloatsInPlace(float factor, float* data, int32_t count);      \
-  /* byteCount >= 1; return the destination. Copies must not overlap. */      \
-  void* ZeroBytes(void* destination, int64_t byteCount);                     \
-  void* CopyBytes(const void* source, void* destination, int64_t byteCount);
+#include "dsp/core/column_traits.h"
 
-#define DSP_VECTOR_SIMD_OPS                                                         \
-  int32_t ScaleFloats(const float* source, float factor, float* destination,       \
-                      int32_t count);                                              \
-  /* count >= 1, no checks. */                                                      \
-  void ScaleFloatsInPlaceKernel(float factor, float* data, int32_t count);         \
-  void ScaleFloatsKernel(const float* source, float factor, float* destination,    \
-                         int32_t count);                                           \
-  /* Overlap allowed; byteCount >= 1. */                                            \
-  void MoveBytes(const void* source, void* destination, int64_t byteCount);        \
-  /* data[k] = factors[k] x data[k]. */                                             \
-  void MulComplexInPlace(const float* factors, float* data, uint32_t complexCount); \
-  /* destination[k] = a[k] x b[k]. */                                               \
-  void MulComplex(const float* a, const float* b, float* destination,              \
-                  uint32_t complexCount);
+template <typename Column>
+struct VectorOps {
+  static int32_t ZeroFloats(float* destination, int32_t count);
+  static int32_t CopyFloats(const float* source, float* destination, int32_t count);
+  // The arrays may overlap.
+  static int32_t MoveFloats(const float* source, float* destination, int32_t count);
+  static int32_t ZeroBytesChecked(void* destination, int64_t byteCount);
+  static int32_t ScaleFloatsInPlace(float factor, float* data, int32_t count);
+  // byteCount >= 1; return the destination. Copies must not overlap.
+  static void* ZeroBytes(void* destination, int64_t byteCount);
+  static void* CopyBytes(const void* source, void* destination, int64_t byteCount);
 
-// Column 0: plain loops, the x86-64 baseline. Its move has its own byte loop,
-// and it has no separate scaling or complex-multiply kernels.
+  // Columns 1 to 3 only: column 0 has its own byte loop in MoveFloats and no
+  // separate scaling or complex-multiply kernels.
+  static int32_t ScaleFloats(const float* source, float factor, float* destination,
+                             int32_t count);
+  // count >= 1, no checks.
+  static void ScaleFloatsInPlaceKernel(float factor, float* data, int32_t count);
+  static void ScaleFloatsKernel(const float* source, float factor, float* destination,
+                                int32_t count);
+  // Overlap allowed; byteCount >= 1.
+  static void MoveBytes(const void* source, void* destination, int64_t byteCount);
+  // data[k] = factors[k] x data[k].
+  static void MulComplexInPlace(const float* factors, float* data, uint32_t complexCount);
+  // destination[k] = a[k] x b[k].
+  static void MulComplex(const float* a, const float* b, float* destination,
+                         uint32_t complexCount);
+};
+
+// Column 0: plain loops, the x86-64 baseline (vector_generic.cpp).
+template <>
+void* VectorOps<column0::Column>::ZeroBytes(void* destination, int64_t byteCount);
+template <>
+void* VectorOps<column0::Column>::CopyBytes(const void* source, void* destination,
+                                            int64_t byteCount);
+template <>
+int32_t VectorOps<column0::Column>::MoveFloats(const float* source, float* destination,
+                                               int32_t count);
+template <>
+int32_t VectorOps<column0::Column>::ScaleFloatsInPlace(float factor, float* data, int32_t count);
+extern template int32_t VectorOps<column0::Column>::ZeroFloats(float*, int32_t);
+extern template int32_t VectorOps<column0::Column>::CopyFloats(const float*, float*, int32_t);
+extern template int32_t VectorOps<column0::Column>::ZeroBytesChecked(void*, int64_t);
+
+// Column 1: SSE3, non-temporal stores above the cache size (vector_sse3.cpp).
+// Columns 2 and 3: SSSE3, the same code in two copies (vector_ssse3.cpp).
+extern template struct VectorOps<column1::Column>;
+extern template struct VectorOps<column2::Column>;
+extern template struct VectorOps<column3::Column>;
+
 namespace column0 {
-DSP_VECTOR_FLOAT_OPS
+using Vector = VectorOps<Column>;
 }
-
-// Column 1: SSE3; non-temporal stores above the cache size.
 namespace column1 {
-DSP_VECTOR_FLOAT_OPS
-DSP_VECTOR_SIMD_OPS
+using Vector = VectorOps<Column>;
 }
-
-// Columns 2 and 3: SSSE3, the same code in two copies.
 namespace column2 {
-DSP_VECTOR_FLOAT_OPS
-DSP_VECTOR_SIMD_OPS
+using Vector = VectorOps<Column>;
 }
-
 namespace column3 {
-DSP_VECTOR_FLOAT_OPS
-DSP_VECTOR_SIMD_OPS
+using Vector = VectorOps<Column>;
 }
-
-#undef DSP_VECTOR_FLOAT_OPS
-#undef DSP_VECTOR_SIMD_OPS

@@ -1,7 +1,7 @@
-// The vector routines that columns 1 to 3 share: zero fill, move, scaling and
-// complex multiply. Included only by the column files, which are built with
-// their own instruction sets; everything here has internal linkage, so each
-// column keeps its own copy.
+// The vector routines that columns 1 to 3 share: zero fill, copy, move,
+// scaling and complex multiply, as templates over the column. Included only
+// by the column files, which are built with their own instruction sets and
+// instantiate VectorOps for their columns after specialising ColumnBytes.
 #pragma once
 
 #include <pmmintrin.h>
@@ -11,9 +11,18 @@
 #include "dsp/core/byte_access.h"
 #include "dsp/core/cache_size.h"
 #include "dsp/core/float_access.h"
+#include "dsp/core/vector_checks.h"
+#include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
 
 namespace {
+
+// What differs between the columns' byte routines, specialised by each
+// column file: the small copy, the aligned-source copy, the ordinary copy,
+// the large-block threshold, the cache budget the streaming decision compares
+// against, the touch stride, and the move style (kCol1Move).
+template <typename Column>
+struct ColumnBytes;
 
 // Blocks above this size ask the processor whether they outgrow its cache.
 constexpr int64_t kZeroCacheQueryBytes = 0x80000;
@@ -53,6 +62,7 @@ inline void ZeroUnitsThenSmall(uint8_t* d, int64_t n) {
   ZeroSmall(d, n);
 }
 
+template <typename Column>
 inline void* SimdZeroBytes(void* destination, int64_t n) {
   uint8_t* d = static_cast<uint8_t*>(destination);
   if (n < 16) {
@@ -129,11 +139,10 @@ inline int64_t StreamCopyChunks(const uint8_t*& s, uint8_t*& d, int64_t n, int64
 
 // The part of the copy that columns 1 to 3 share: small counts, bringing the
 // destination to a 16-byte boundary with one unaligned unit, and the choice
-// of the streaming path for large blocks. Column supplies the small copy, the
-// aligned-source copy, the ordinary copy, the large-block threshold, the
-// cache budget the streaming decision compares against, and the touch stride.
-template <typename Column>
+// of the streaming path for large blocks.
+template <typename C>
 inline void* SimdCopyBytes(const void* source, void* destination, int64_t n) {
+  using Column = ColumnBytes<C>;
   const uint8_t* s = static_cast<const uint8_t*>(source);
   uint8_t* d = static_cast<uint8_t*>(destination);
   if (n < 64) {
@@ -186,12 +195,12 @@ inline void MoveGroup(const uint8_t* s, uint8_t* d, int64_t g) {
 }
 
 // Moves fewer than 64 bytes (after a bulk part, fewer than 32) by groups
-// taken from the count's bits: col1Style uses 32, 16, 8, 4 and then single
-// bytes, largest first either way; otherwise 32 down to 1 from the start,
-// or 1 up to 32 from the end.
-template <bool Col1Style>
+// taken from the count's bits: column 1's style uses 32, 16, 8, 4 and then
+// single bytes, largest first either way; otherwise 32 down to 1 from the
+// start, or 1 up to 32 from the end.
+template <typename Column>
 inline void MoveSmall(const uint8_t* s, uint8_t* d, int64_t n, bool backward) {
-  if (Col1Style) {
+  if constexpr (ColumnBytes<Column>::kCol1Move) {
     if (!backward) {
       for (int64_t g = 32; g >= 4; g >>= 1) {
         if (n & g) MoveGroup(s, d, g), s += g, d += g;
@@ -238,7 +247,7 @@ inline SourceLoads LoadsFor(const uint8_t* s) {
 // 64 bytes or more: the destination (its end, backwards) is brought to a
 // 16-byte boundary by 8-, 4- and 1-byte moves, then 32 bytes per step with
 // aligned stores, then the tail.
-template <bool Col1Style>
+template <typename Column>
 inline void MoveAlignedSteps(const uint8_t* s, uint8_t* d, int64_t n, bool backward) {
   if (!backward) {
     const int64_t lead = DistanceToBoundary(d, 16);
@@ -252,7 +261,7 @@ inline void MoveAlignedSteps(const uint8_t* s, uint8_t* d, int64_t n, bool backw
       StoreUnit(d, a);
       StoreUnit(d + 16, b);
     }
-    MoveSmall<Col1Style>(s, d, n, false);
+    MoveSmall<Column>(s, d, n, false);
   } else {
     s += n, d += n;
     const int64_t trail = static_cast<int64_t>(reinterpret_cast<uintptr_t>(d) & 15);
@@ -267,22 +276,23 @@ inline void MoveAlignedSteps(const uint8_t* s, uint8_t* d, int64_t n, bool backw
       StoreUnit(d, a);
       StoreUnit(d + 16, b);
     }
-    MoveSmall<Col1Style>(s - n, d - n, n, true);
+    MoveSmall<Column>(s - n, d - n, n, true);
   }
 }
 
 // Columns 2 and 3 move 64-byte blocks of aligned units when both pointers are
 // 16-byte aligned.
+template <typename Column>
 inline void MoveAlignedBlocks(const uint8_t* s, uint8_t* d, int64_t n, bool backward) {
   if (!backward) {
     for (; n >= 64; n -= 64, s += 64, d += 64) {
       const __m128i a = LoadUnit(s), b = LoadUnit(s + 16), c = LoadUnit(s + 32), e = LoadUnit(s + 48);
       StoreUnit(d, a), StoreUnit(d + 16, b), StoreUnit(d + 32, c), StoreUnit(d + 48, e);
     }
-    MoveSmall<false>(s, d, n, false);
+    MoveSmall<Column>(s, d, n, false);
   } else {
     const int64_t tail = n & 63;
-    MoveSmall<false>(s + n - tail, d + n - tail, tail, true);
+    MoveSmall<Column>(s + n - tail, d + n - tail, tail, true);
     for (int64_t off = n - tail - 64; off >= 0; off -= 64) {
       const uint8_t* ss = s + off;
       uint8_t* dd = d + off;
@@ -294,7 +304,7 @@ inline void MoveAlignedBlocks(const uint8_t* s, uint8_t* d, int64_t n, bool back
 
 // A destination above the source moves backwards from the end, otherwise
 // forwards; equal pointers move nothing.
-template <bool Col1Style>
+template <typename Column>
 inline void SimdMoveBytes(const void* source, void* destination, int64_t n) {
   const uint8_t* s = static_cast<const uint8_t*>(source);
   uint8_t* d = static_cast<uint8_t*>(destination);
@@ -302,11 +312,11 @@ inline void SimdMoveBytes(const void* source, void* destination, int64_t n) {
   if (sa == da) return;
   const bool backward = da > sa;
   if (n < 64) {
-    MoveSmall<Col1Style>(s, d, n, backward);
-  } else if (!Col1Style && IsAligned(s, 16) && IsAligned(d, 16)) {
-    MoveAlignedBlocks(s, d, n, backward);
+    MoveSmall<Column>(s, d, n, backward);
+  } else if (!ColumnBytes<Column>::kCol1Move && IsAligned(s, 16) && IsAligned(d, 16)) {
+    MoveAlignedBlocks<Column>(s, d, n, backward);
   } else {
-    MoveAlignedSteps<Col1Style>(s, d, n, backward);
+    MoveAlignedSteps<Column>(s, d, n, backward);
   }
 }
 
@@ -317,6 +327,7 @@ inline void ScaleScalar(const float* source, float factor, float* destination, i
   for (int32_t i = from; i < to; ++i) StoreF32(destination + i, factor * LoadF32(source + i));
 }
 
+template <typename Column>
 inline void SimdScaleInPlace(float factor, float* data, int32_t count) {
   if (count < 11) {
     ScaleScalar(data, factor, data, 0, count);
@@ -347,6 +358,7 @@ inline void SimdScaleInPlace(float factor, float* data, int32_t count) {
   ScaleScalar(data, factor, data, i, count);
 }
 
+template <typename Column>
 inline void SimdScale(const float* source, float factor, float* destination, int32_t count) {
   if (count < 11) {
     ScaleScalar(source, factor, destination, 0, count);
@@ -396,6 +408,7 @@ inline void SimdScale(const float* source, float factor, float* destination, int
 // (p, q) x (r, s) = (p r - q s, q r + p s), four elements per step: the
 // second operand's real and imaginary parts duplicated across each pair, the
 // first operand also taken with its halves swapped, and one add-subtract.
+template <typename Column>
 inline void SimdMulComplex(const float* a, const float* b, float* destination, uint32_t count) {
   const bool aAligned = IsAligned(a, 16), bAligned = IsAligned(b, 16);
   const bool dAligned = IsAligned(destination, 16);
@@ -424,3 +437,72 @@ inline void SimdMulComplex(const float* a, const float* b, float* destination, u
 }
 
 }  // namespace
+
+// ---- The operations of columns 1 to 3 ----------------------------------------
+
+template <typename Column>
+void* VectorOps<Column>::ZeroBytes(void* destination, int64_t byteCount) {
+  return SimdZeroBytes<Column>(destination, byteCount);
+}
+
+template <typename Column>
+void* VectorOps<Column>::CopyBytes(const void* source, void* destination, int64_t byteCount) {
+  return SimdCopyBytes<Column>(source, destination, byteCount);
+}
+
+template <typename Column>
+void VectorOps<Column>::MoveBytes(const void* source, void* destination, int64_t byteCount) {
+  SimdMoveBytes<Column>(source, destination, byteCount);
+}
+
+template <typename Column>
+int32_t VectorOps<Column>::MoveFloats(const float* source, float* destination, int32_t count) {
+  if (source == nullptr || destination == nullptr) return ErrNullPointer;
+  if (count <= 0) return ErrSize;
+  MoveBytes(source, destination, FloatBytes(count));
+  return StatusOk;
+}
+
+template <typename Column>
+void VectorOps<Column>::ScaleFloatsInPlaceKernel(float factor, float* data, int32_t count) {
+  SimdScaleInPlace<Column>(factor, data, count);
+}
+
+template <typename Column>
+void VectorOps<Column>::ScaleFloatsKernel(const float* source, float factor, float* destination,
+                                          int32_t count) {
+  SimdScale<Column>(source, factor, destination, count);
+}
+
+template <typename Column>
+int32_t VectorOps<Column>::ScaleFloatsInPlace(float factor, float* data, int32_t count) {
+  if (data == nullptr) return ErrNullPointer;
+  if (count <= 0) return ErrSize;
+  if (factor == 1.0f) return StatusOk;
+  if (factor == 0.0f) return ZeroFloats(data, count);
+  ScaleFloatsInPlaceKernel(factor, data, count);
+  return StatusOk;
+}
+
+template <typename Column>
+int32_t VectorOps<Column>::ScaleFloats(const float* source, float factor, float* destination,
+                                       int32_t count) {
+  if (source == nullptr || destination == nullptr) return ErrNullPointer;
+  if (count <= 0) return ErrSize;
+  if (factor == 1.0f) return CopyFloats(source, destination, count);
+  if (factor == 0.0f) return ZeroFloats(destination, count);
+  ScaleFloatsKernel(source, factor, destination, count);
+  return StatusOk;
+}
+
+template <typename Column>
+void VectorOps<Column>::MulComplexInPlace(const float* factors, float* data,
+                                          uint32_t complexCount) {
+  SimdMulComplex<Column>(factors, data, data, complexCount);
+}
+
+template <typename Column>
+void VectorOps<Column>::MulComplex(const float* a, const float* b, float* destination,
+                                   uint32_t complexCount) {
+  SimdMulComplex<Column>(a, b, destination, complexCount);
+}

@@ -2,8 +2,6 @@
 #include <pmmintrin.h>
 
 #include "dsp/core/cpu_queries.h"
-#include "dsp/core/vector_checks.h"
-#include "dsp/core/vector_ops.h"
 #include "dsp/core/vector_simd.h"
 
 namespace {
@@ -41,7 +39,9 @@ void CopyBlocks(const uint8_t* s, uint8_t* d, int64_t n) {
   CopySmall(s, d, n);
 }
 
-struct Sse3Copy {
+template <>
+struct ColumnBytes<column1::Column> {
+  static constexpr bool kCol1Move = true;
   static constexpr int64_t kLargeBytes = 0x80000;
   static constexpr int64_t kTouchStride = 128;
   static void CopySmall(const uint8_t* s, uint8_t* d, int64_t n) { ::CopySmall(s, d, n); }
@@ -57,21 +57,4 @@ struct Sse3Copy {
 
 }  // namespace
 
-namespace column1 {
-
-void* ZeroBytes(void* destination, int64_t byteCount) {
-  return SimdZeroBytes(destination, byteCount);
-}
-
-void* CopyBytes(const void* source, void* destination, int64_t byteCount) {
-  return SimdCopyBytes<Sse3Copy>(source, destination, byteCount);
-}
-
-void MoveBytes(const void* source, void* destination, int64_t byteCount) {
-  SimdMoveBytes<true>(source, destination, byteCount);
-}
-
-#include "dsp/core/vector_column_common.h"
-#include "dsp/core/vector_column_simd.h"
-
-}  // namespace column1
+template struct VectorOps<column1::Column>;

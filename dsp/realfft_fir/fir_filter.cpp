@@ -7,10 +7,9 @@
 
 #include "dsp/core/aligned_alloc.h"
 #include "dsp/core/vector_ops.h"
+#include "dsp/realfft_fir/fir_filter_body.h"
 #include "dsp/realfft_fir/fir_multirate.h"
 #include "dsp/realfft_fir/fir_multirate_body.h"
-#include "dsp/realfft_fir/fir_process_body.h"
-#include "dsp/realfft_fir/fir_state_body.h"
 #include "dsp/realfft_fir/real_fft.h"
 #include "dsp/realfft_fir/real_spectrum_kernels.h"
 
@@ -24,16 +23,19 @@ float Column0Coefficient(const FirState* state, int64_t set, int64_t tap) {
   return state->tapsX4[(set / 4 * taps + tap) * 4 + set % 4];
 }
 
-struct Column0Fir {
+}  // namespace
+
+template <>
+struct FirColumnTraits<column0::Column> {
   static constexpr bool kTapsX4 = false;
-  static constexpr auto RealFftCreate = column0::RealFftCreate;
+  static constexpr auto RealFftCreate = column0::RealFft::RealFftCreate;
   static constexpr auto RealFftWorkSize = column0::RealFftWorkSize;
-  static constexpr auto RealFftForwardNyquistSecond = column0::RealFftForwardNyquistSecond;
-  static constexpr auto RealFftInverseNyquistSecond = column0::RealFftInverseNyquistSecond;
-  static constexpr auto MulHalfSpectrum = column0::MulHalfSpectrum;
-  static constexpr auto CopyFloats = column0::CopyFloats;
-  static constexpr auto ZeroFloats = column0::ZeroFloats;
-  static constexpr auto MoveFloats = column0::MoveFloats;
+  static constexpr auto RealFftForwardNyquistSecond = column0::RealFft::RealFftForwardNyquistSecond;
+  static constexpr auto RealFftInverseNyquistSecond = column0::RealFft::RealFftInverseNyquistSecond;
+  static constexpr auto MulHalfSpectrum = column0::RealSpectrumKernels::MulHalfSpectrum;
+  static constexpr auto CopyFloats = column0::Vector::CopyFloats;
+  static constexpr auto ZeroFloats = column0::Vector::ZeroFloats;
+  static constexpr auto MoveFloats = column0::Vector::MoveFloats;
   static constexpr auto MultiRate = column0::FirProcessMultiRate;
   static constexpr auto Coefficient = Column0Coefficient;
 
@@ -74,24 +76,12 @@ struct Column0Fir {
   }
 };
 
-}  // namespace
+template struct ColumnFir<column0::Column>;
 
 namespace column0 {
 
-int32_t FirCreate(FirState** out, const float* taps, int32_t n, const float* delayLine) {
-  return CreateFir<Column0Fir>(out, taps, n, delayLine);
-}
-
-int32_t FirMakeState(FirState** out, const float* taps, int32_t n, const float* delayLine) {
-  return MakeFirState<Column0Fir>(out, taps, n, delayLine);
-}
-
-int32_t FirProcess(const float* src, float* dst, int32_t length, FirState* state) {
-  return ProcessFir<Column0Fir>(src, dst, length, state);
-}
-
 int32_t FirProcessMultiRate(FirState* state, const float* src, float* dst, int32_t length) {
-  return ProcessMultiRate<Column0Fir>(state, src, dst, length);
+  return ProcessMultiRate<FirColumnTraits<Column>>(state, src, dst, length);
 }
 
 int32_t FirDestroy(FirState* state) {

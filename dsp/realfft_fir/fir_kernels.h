@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
+
 // FirKernelDirect(taps, src, dst, count, n): dst[i] = sum over j = 0..n-1 of
 // h[n-1-j] src[i+j], i = 0..count-1, with taps the n groups of four floats
 // h[k] h[k] h[k] h[k] (FirState::tapsX4). Reads src[0..count+n-2], writes
@@ -59,57 +61,36 @@
 // last pair. Output k of step s goes to dst[4s + 2k], dst[4s + 2k + 1].
 // Returns the position reached, in complex values. Nothing calls it.
 
+template <typename Column>
+struct FirKernelSet {
+  static void FirKernelDirect(const float* taps, const float* src, float* dst, int32_t count,
+                              int32_t n);
+  static void FirKernelDirectComplex(const float* taps, const float* src, float* dst,
+                                     int32_t count, int32_t n);
+  static int64_t FirKernelInterpolate(const float* coefficients, const float* base, float* dst,
+                                      int64_t count, const int32_t* table,
+                                      const int32_t* tableEnd, int64_t start, int32_t taps);
+  static int64_t FirKernelDecimate(const float* coefficients, const float* base, float* dst,
+                                   int64_t count, int64_t start, int32_t taps, int64_t stride);
+  static int64_t FirKernelResample(const float* coefficients, const float* base, float* dst,
+                                   int64_t count, const int32_t* table, const int32_t* tableEnd,
+                                   int64_t start, int32_t taps);
+  static int64_t FirKernelMultiRateComplex(const float* weights, const float* src, float* dst,
+                                           int32_t steps, int32_t taps, int64_t start,
+                                           int32_t distance, const int32_t* pairs,
+                                           int32_t pairCount, int32_t cycleIncrement);
+};
+
+extern template struct FirKernelSet<column1::Column>;
+extern template struct FirKernelSet<column2::Column>;
+extern template struct FirKernelSet<column3::Column>;
 
 namespace column1 {
-void FirKernelDirect(const float* taps, const float* src, float* dst, int32_t count, int32_t n);
-void FirKernelDirectComplex(const float* taps, const float* src, float* dst, int32_t count,
-                            int32_t n);
-int64_t FirKernelInterpolate(const float* coefficients, const float* base, float* dst,
-                             int64_t count, const int32_t* table, const int32_t* tableEnd,
-                             int64_t start, int32_t taps);
-int64_t FirKernelDecimate(const float* coefficients, const float* base, float* dst, int64_t count,
-                          int64_t start, int32_t taps, int64_t stride);
-int64_t FirKernelResample(const float* coefficients, const float* base, float* dst, int64_t count,
-                          const int32_t* table, const int32_t* tableEnd, int64_t start,
-                          int32_t taps);
-int64_t FirKernelMultiRateComplex(const float* weights, const float* src, float* dst,
-                                  int32_t steps, int32_t taps, int64_t start, int32_t distance,
-                                  const int32_t* pairs, int32_t pairCount,
-                                  int32_t cycleIncrement);
-}  // namespace column1
-
+using FirKernels = FirKernelSet<Column>;
+}
 namespace column2 {
-void FirKernelDirect(const float* taps, const float* src, float* dst, int32_t count, int32_t n);
-void FirKernelDirectComplex(const float* taps, const float* src, float* dst, int32_t count,
-                            int32_t n);
-int64_t FirKernelInterpolate(const float* coefficients, const float* base, float* dst,
-                             int64_t count, const int32_t* table, const int32_t* tableEnd,
-                             int64_t start, int32_t taps);
-int64_t FirKernelDecimate(const float* coefficients, const float* base, float* dst, int64_t count,
-                          int64_t start, int32_t taps, int64_t stride);
-int64_t FirKernelResample(const float* coefficients, const float* base, float* dst, int64_t count,
-                          const int32_t* table, const int32_t* tableEnd, int64_t start,
-                          int32_t taps);
-int64_t FirKernelMultiRateComplex(const float* weights, const float* src, float* dst,
-                                  int32_t steps, int32_t taps, int64_t start, int32_t distance,
-                                  const int32_t* pairs, int32_t pairCount,
-                                  int32_t cycleIncrement);
-}  // namespace column2
-
+using FirKernels = FirKernelSet<Column>;
+}
 namespace column3 {
-void FirKernelDirect(const float* taps, const float* src, float* dst, int32_t count, int32_t n);
-void FirKernelDirectComplex(const float* taps, const float* src, float* dst, int32_t count,
-                            int32_t n);
-int64_t FirKernelInterpolate(const float* coefficients, const float* base, float* dst,
-                             int64_t count, const int32_t* table, const int32_t* tableEnd,
-                             int64_t start, int32_t taps);
-int64_t FirKernelDecimate(const float* coefficients, const float* base, float* dst, int64_t count,
-                          int64_t start, int32_t taps, int64_t stride);
-int64_t FirKernelResample(const float* coefficients, const float* base, float* dst, int64_t count,
-                          const int32_t* table, const int32_t* tableEnd, int64_t start,
-                          int32_t taps);
-int64_t FirKernelMultiRateComplex(const float* weights, const float* src, float* dst,
-                                  int32_t steps, int32_t taps, int64_t start, int32_t distance,
-                                  const int32_t* pairs, int32_t pairCount,
-                                  int32_t cycleIncrement);
-}  // namespace column3
+using FirKernels = FirKernelSet<Column>;
+}

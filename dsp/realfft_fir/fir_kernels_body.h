@@ -10,6 +10,7 @@
 
 // Scalar access to arrays that need not be 4-byte aligned.
 #include "dsp/core/float_access.h"
+#include "dsp/realfft_fir/fir_kernels.h"
 
 namespace {
 
@@ -41,9 +42,10 @@ inline V FourTapSum(Tap tap, In in, int32_t top, int32_t count) {
 }
 
 // The pass of scheme A over taps top..top-count+1 with the window moved by
-// `shift`: dst[i] = sum (first pass) or dst[i] += sum.
-inline void DirectPass(const float* taps, const float* src, float* dst, int32_t from,
-                       int32_t count, int32_t top, int32_t tapCount, int32_t shift, bool first) {
+// `shift`: dst[i] = sum (first pass) or dst[i] += sum. One copy per column.
+template <typename Column>
+void DirectPass(const float* taps, const float* src, float* dst, int32_t from, int32_t count,
+                int32_t top, int32_t tapCount, int32_t shift, bool first) {
   int32_t i = from;
   const auto vectorTap = [taps](int32_t k) { return Load4(taps + 4 * k); };
   const auto scalarTap = [taps](int32_t k) { return taps[4 * k]; };
@@ -60,8 +62,53 @@ inline void DirectPass(const float* taps, const float* src, float* dst, int32_t 
   }
 }
 
-inline void FirKernelDirectBody(const float* taps, const float* src, float* dst, int32_t count,
-                                int32_t n) {
+// ---- FirKernelDirectComplex -------------------------------------------------
+
+// Exchanges the real and imaginary part of each of the two complex values.
+inline F4 SwapParts(F4 z) { return _mm_shuffle_ps(z, z, _MM_SHUFFLE(2, 3, 0, 1)); }
+
+// ---- Multi-rate kernels -----------------------------------------------------
+
+// One output over taps c[0..T-1] and inputs x[0..T-1] with four partial sums
+// over the taps congruent modulo 4, combined as (s0 + s2) + (s1 + s3).
+inline float PartialSums(const float* c, const float* x, int32_t taps) {
+  F4 s4 = Zero4();
+  int32_t i = 0;
+  for (; i + 4 <= taps; i += 4) s4 = s4 + Load4(c + i) * Load4(x + i);
+  alignas(16) float s[4];
+  _mm_store_ps(s, s4);
+  for (int32_t k = 0; i < taps; ++i, ++k) s[k] += c[i] * x[i];
+  return (s[0] + s[2]) + (s[1] + s[3]);
+}
+
+// Four outputs at once for one to three taps: lane k a sum from 0 in tap
+// order over its window and its coefficients.
+inline F4 GroupSmallTaps(const float* const windows[4], const float* const sets[4],
+                         int32_t taps) {
+  F4 acc = Zero4();
+  for (int32_t i = 0; i < taps; ++i) {
+    const F4 c = _mm_setr_ps(sets[0][i], sets[1][i], sets[2][i], sets[3][i]);
+    const F4 x = _mm_setr_ps(windows[0][i], windows[1][i], windows[2][i], windows[3][i]);
+    acc = acc + c * x;
+  }
+  return acc;
+}
+
+// One complex output: the window's 2T floats against two weight vectors.
+inline void ComplexOutput(const float* weights, const float* x, int32_t taps, float* out) {
+  float re = 0.0f, im = 0.0f;
+  for (int32_t i = 0; i < 2 * taps; ++i) {
+    re += weights[i] * x[i];
+    im += weights[2 * taps + i] * x[i];
+  }
+  out[0] = re, out[1] = im;
+}
+
+}  // namespace
+
+template <typename Column>
+void FirKernelSet<Column>::FirKernelDirect(const float* taps, const float* src, float* dst,
+                                           int32_t count, int32_t n) {
   if (count <= 0) return;
   const auto address = [](const float* p) { return reinterpret_cast<uintptr_t>(p); };
   if (address(dst) % 4 != 0) {
@@ -102,18 +149,14 @@ inline void FirKernelDirectBody(const float* taps, const float* src, float* dst,
     return;
   }
   for (int32_t shift = 0; shift < n; shift += 4) {
-    DirectPass(taps, src, dst, i, count, n - 1 - shift, n - shift < 4 ? n - shift : 4, shift,
-               shift == 0);
+    DirectPass<Column>(taps, src, dst, i, count, n - 1 - shift, n - shift < 4 ? n - shift : 4,
+                       shift, shift == 0);
   }
 }
 
-// ---- FirKernelDirectComplex -------------------------------------------------
-
-// Exchanges the real and imaginary part of each of the two complex values.
-inline F4 SwapParts(F4 z) { return _mm_shuffle_ps(z, z, _MM_SHUFFLE(2, 3, 0, 1)); }
-
-inline void FirKernelDirectComplexBody(const float* taps, const float* src, float* dst,
-                                       int32_t count, int32_t n) {
+template <typename Column>
+void FirKernelSet<Column>::FirKernelDirectComplex(const float* taps, const float* src, float* dst,
+                                                  int32_t count, int32_t n) {
   if (count <= 0) return;
   int32_t i = 0;
   for (; i + 2 <= count; i += 2) {
@@ -137,23 +180,11 @@ inline void FirKernelDirectComplexBody(const float* taps, const float* src, floa
   }
 }
 
-// ---- Multi-rate kernels -----------------------------------------------------
-
-// One output over taps c[0..T-1] and inputs x[0..T-1] with four partial sums
-// over the taps congruent modulo 4, combined as (s0 + s2) + (s1 + s3).
-inline float PartialSums(const float* c, const float* x, int32_t taps) {
-  F4 s4 = Zero4();
-  int32_t i = 0;
-  for (; i + 4 <= taps; i += 4) s4 = s4 + Load4(c + i) * Load4(x + i);
-  alignas(16) float s[4];
-  _mm_store_ps(s, s4);
-  for (int32_t k = 0; i < taps; ++i, ++k) s[k] += c[i] * x[i];
-  return (s[0] + s[2]) + (s[1] + s[3]);
-}
-
-inline int64_t FirKernelInterpolateBody(const float* coefficients, const float* base, float* dst,
-                                        int64_t count, const int32_t* table,
-                                        const int32_t* tableEnd, int64_t start, int32_t taps) {
+template <typename Column>
+int64_t FirKernelSet<Column>::FirKernelInterpolate(const float* coefficients, const float* base,
+                                                   float* dst, int64_t count, const int32_t* table,
+                                                   const int32_t* tableEnd, int64_t start,
+                                                   int32_t taps) {
   const int64_t phases = tableEnd - table;
   int64_t position = start;
   for (int64_t g = 0; g < count / 4; ++g) {
@@ -179,21 +210,10 @@ inline int64_t FirKernelInterpolateBody(const float* coefficients, const float* 
   return position;
 }
 
-// Four outputs at once for one to three taps: lane k a sum from 0 in tap
-// order over its window and its coefficients.
-inline F4 GroupSmallTaps(const float* const windows[4], const float* const sets[4],
-                         int32_t taps) {
-  F4 acc = Zero4();
-  for (int32_t i = 0; i < taps; ++i) {
-    const F4 c = _mm_setr_ps(sets[0][i], sets[1][i], sets[2][i], sets[3][i]);
-    const F4 x = _mm_setr_ps(windows[0][i], windows[1][i], windows[2][i], windows[3][i]);
-    acc = acc + c * x;
-  }
-  return acc;
-}
-
-inline int64_t FirKernelDecimateBody(const float* coefficients, const float* base, float* dst,
-                                     int64_t count, int64_t start, int32_t taps, int64_t stride) {
+template <typename Column>
+int64_t FirKernelSet<Column>::FirKernelDecimate(const float* coefficients, const float* base,
+                                                float* dst, int64_t count, int64_t start,
+                                                int32_t taps, int64_t stride) {
   int64_t offset = start;
   for (int64_t t = 0; t < count; t += 4, offset += 4 * stride) {
     if (taps <= 3) {
@@ -209,9 +229,11 @@ inline int64_t FirKernelDecimateBody(const float* coefficients, const float* bas
   return offset;
 }
 
-inline int64_t FirKernelResampleBody(const float* coefficients, const float* base, float* dst,
-                                     int64_t count, const int32_t* table,
-                                     const int32_t* tableEnd, int64_t start, int32_t taps) {
+template <typename Column>
+int64_t FirKernelSet<Column>::FirKernelResample(const float* coefficients, const float* base,
+                                                float* dst, int64_t count, const int32_t* table,
+                                                const int32_t* tableEnd, int64_t start,
+                                                int32_t taps) {
   const int64_t cycle = tableEnd - table;
   int64_t cycleBase = start;
   for (int64_t t = 0; t < count; t += 4) {
@@ -232,20 +254,12 @@ inline int64_t FirKernelResampleBody(const float* coefficients, const float* bas
   return cycleBase;
 }
 
-// One complex output: the window's 2T floats against two weight vectors.
-inline void ComplexOutput(const float* weights, const float* x, int32_t taps, float* out) {
-  float re = 0.0f, im = 0.0f;
-  for (int32_t i = 0; i < 2 * taps; ++i) {
-    re += weights[i] * x[i];
-    im += weights[2 * taps + i] * x[i];
-  }
-  out[0] = re, out[1] = im;
-}
-
-inline int64_t FirKernelMultiRateComplexBody(const float* weights, const float* src, float* dst,
-                                             int32_t steps, int32_t taps, int64_t start,
-                                             int32_t distance, const int32_t* pairs,
-                                             int32_t pairCount, int32_t cycleIncrement) {
+template <typename Column>
+int64_t FirKernelSet<Column>::FirKernelMultiRateComplex(const float* weights, const float* src,
+                                                        float* dst, int32_t steps, int32_t taps,
+                                                        int64_t start, int32_t distance,
+                                                        const int32_t* pairs, int32_t pairCount,
+                                                        int32_t cycleIncrement) {
   int64_t position = start;
   for (int32_t s = 0; s < steps; ++s) {
     const int32_t pair = pairs != nullptr ? s % pairCount : 0;
@@ -261,5 +275,3 @@ inline int64_t FirKernelMultiRateComplexBody(const float* weights, const float* 
   }
   return position;
 }
-
-}  // namespace

@@ -1,5 +1,5 @@
-// The FIR traits of columns 1 to 3 over a column's builds S (its real FFT,
-// vector operations and FIR kernels under their own names), instantiated by
+// The FIR traits of columns 1 to 3 over the column's own builds (its real
+// FFT, vector operations, spectrum product and FIR kernels), instantiated by
 // each column's file: the direct form on FirKernelDirect and the four-fold
 // taps, the multi-rate groups on the column's kernels and coefficient
 // layouts.
@@ -7,8 +7,12 @@
 
 #include <cstdint>
 
+#include "dsp/core/vector_ops.h"
+#include "dsp/realfft_fir/fir_kernels.h"
 #include "dsp/realfft_fir/fir_multirate_body.h"
 #include "dsp/realfft_fir/fir_state.h"
+#include "dsp/realfft_fir/real_fft.h"
+#include "dsp/realfft_fir/real_spectrum_kernels.h"
 
 namespace {
 
@@ -27,9 +31,24 @@ inline float SimdColumnCoefficient(const FirState* state, int64_t set, int64_t t
   }
 }
 
-template <typename S>
-struct SimdFirColumn : S {
+template <typename Column>
+struct SimdFirColumn {
+  using RealFft = ColumnRealFft<Column>;
+  using Vector = VectorOps<Column>;
+  using Kernels = FirKernelSet<Column>;
+
   static constexpr bool kTapsX4 = true;
+  static constexpr auto RealFftCreate = RealFft::RealFftCreate;
+  // Column 1 sizes work buffers with column 0's function, column 3 with
+  // column 2's.
+  static constexpr auto RealFftWorkSize =
+      Column::kIndex == CpuVariantSse3 ? column0::RealFftWorkSize : column2::RealFftWorkSize;
+  static constexpr auto RealFftForwardNyquistSecond = RealFft::RealFftForwardNyquistSecond;
+  static constexpr auto RealFftInverseNyquistSecond = RealFft::RealFftInverseNyquistSecond;
+  static constexpr auto MulHalfSpectrum = RealSpectrumKernelSet<Column>::MulHalfSpectrum;
+  static constexpr auto CopyFloats = Vector::CopyFloats;
+  static constexpr auto ZeroFloats = Vector::ZeroFloats;
+  static constexpr auto MoveFloats = Vector::MoveFloats;
   static constexpr auto Coefficient = SimdColumnCoefficient;
 
   static int32_t MultiRate(FirState* state, const float* src, float* dst, int32_t len) {
@@ -37,7 +56,7 @@ struct SimdFirColumn : S {
   }
 
   static void DirectRun(const FirState* state, const float* window, float* dst, int32_t count) {
-    S::FirKernelDirect(state->tapsX4, window, dst, count, state->tapCount);
+    Kernels::FirKernelDirect(state->tapsX4, window, dst, count, state->tapCount);
   }
 
   // The kernels see positions relative to base, so the cursor goes in and
@@ -48,15 +67,15 @@ struct SimdFirColumn : S {
     const int64_t p = state->outputsPerStep;
     switch (state->mode) {
       case 1:
-        return S::FirKernelInterpolate(state->tapsX4, base, dst, count, table, table + p,
+        return Kernels::FirKernelInterpolate(state->tapsX4, base, dst, count, table, table + p,
                                        cursor - offset, state->tapsPerPhase) +
                offset;
       case 2:
-        return S::FirKernelDecimate(state->tapsX4, base, dst, count, cursor - offset,
+        return Kernels::FirKernelDecimate(state->tapsX4, base, dst, count, cursor - offset,
                                     state->historyLength, int64_t{table[1]} - table[0]) +
                offset;
       default:
-        return S::FirKernelResample(state->tapsX4, base, dst, count, table, table + 4 * p,
+        return Kernels::FirKernelResample(state->tapsX4, base, dst, count, table, table + 4 * p,
                                     cursor - offset, state->historyLength) +
                offset;
     }

@@ -7,23 +7,21 @@
 #include "dsp/core/fft_interleaved_kernels.h"
 #include "dsp/core/fft_tables.h"
 #include "dsp/core/vector_ops.h"
-#include "dsp/realfft_fir/real_fft_plan_body.h"
-#include "dsp/realfft_fir/real_fft_transform_body.h"
+#include "dsp/realfft_fir/real_fft_column_body.h"
 #include "dsp/realfft_fir/real_spectrum_kernels.h"
 
-namespace {
-
-struct Column0RealFft {
+template <>
+struct RealFftColumnTraits<column0::Column> {
   static constexpr int32_t kColumn = CpuVariantGeneric;
   static constexpr int32_t kDirectLimit = 10;
   static constexpr const RealFftKernelTable* NyquistSecondKernels = &column0::NyquistSecondKernels;
-  static constexpr auto ZeroBytesChecked = column0::ZeroBytesChecked;
+  static constexpr auto ZeroBytesChecked = column0::Vector::ZeroBytesChecked;
   static constexpr auto BuildSineTable = column0::BuildSineTable;
   static constexpr auto BuildLargeFftTables = column0::BuildLargeFftTables;
   static constexpr auto BuildRealSplitTwiddles = column0::BuildRealSplitTwiddles;
   static constexpr auto BuildQuarterTwiddles = column0::BuildQuarterTwiddles;
-  static constexpr auto RealSplitForward = column0::RealSplitForward;
-  static constexpr auto RealMergeInverse = column0::RealMergeInverse;
+  static constexpr auto RealSplitForward = column0::RealSpectrumKernels::RealSplitForward;
+  static constexpr auto RealMergeInverse = column0::RealSpectrumKernels::RealMergeInverse;
 
   static int32_t ServicesStatus() { return StatusOk; }
   static int64_t DirectWorkBytes(int64_t) { return 0; }
@@ -55,7 +53,9 @@ struct Column0RealFft {
       column0::BitReversePairsCopyCF32(src, dst, m, plan->bitReverseTable);
     }
     column0::Radix4PassesForward(dst, m, plan->twiddles);
-    if (plan->scaleForward != 0) column0::ScaleFloatsInPlace(plan->scaleFactor, dst, 2 * m);
+    if (plan->scaleForward != 0) {
+      column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, dst, 2 * m);
+    }
   }
 
   static void InverseComplex(const FftPlanRecord* plan, float* data, int32_t h, float* work) {
@@ -66,17 +66,15 @@ struct Column0RealFft {
     const int32_t m = int32_t{1} << h;
     column0::BitReversePairsInPlaceCF32(data, m, plan->bitReverseTable);
     column0::Radix4PassesInverse(data, m, plan->twiddles);
-    if (plan->scaleInverse != 0) column0::ScaleFloatsInPlace(plan->scaleFactor, data, 2 * m);
+    if (plan->scaleInverse != 0) {
+      column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, data, 2 * m);
+    }
   }
 };
 
-}  // namespace
+template struct ColumnRealFft<column0::Column>;
 
 namespace column0 {
-
-int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint) {
-  return CreateRealPlan<Column0RealFft>(out, order, scaleOption, hint);
-}
 
 int32_t RealFftDestroy(FftPlanRecord* plan) {
   if (plan == nullptr) return ErrNullPointer;
@@ -89,35 +87,6 @@ int32_t RealFftDestroy(FftPlanRecord* plan) {
 
 int32_t RealFftWorkSize(const FftPlanRecord* plan, int32_t* bytes) {
   return RealPlanWorkSize(plan, bytes);
-}
-
-int32_t RealFftPlanSizes(int32_t order, int32_t scaleOption, int32_t hint, int32_t* planBytes,
-                         int32_t* scratchBytes, int32_t* workBytes) {
-  return RealPlanSizes<Column0RealFft>(order, scaleOption, hint, planBytes, scratchBytes,
-                                       workBytes);
-}
-
-int32_t RealFftBuildPlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint,
-                         uint8_t* memory, uint8_t* scratch) {
-  return BuildRealPlan<Column0RealFft>(out, order, scaleOption, hint, memory, scratch);
-}
-
-int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work) {
-  return RealForward<Column0RealFft, HalfSpectrum::NyquistLast>(src, dst, plan, work);
-}
-
-int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work) {
-  return RealInverse<Column0RealFft, HalfSpectrum::NyquistLast>(src, dst, plan, work);
-}
-
-int32_t RealFftForwardNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work) {
-  return RealForward<Column0RealFft, HalfSpectrum::NyquistSecond>(src, dst, plan, work);
-}
-
-int32_t RealFftInverseNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work) {
-  return RealInverse<Column0RealFft, HalfSpectrum::NyquistSecond>(src, dst, plan, work);
 }
 
 }  // namespace column0

@@ -20,21 +20,71 @@
 // transforms. Columns 1 to 3 run orders 0..3 on their small kernels; their
 // larger orders need those columns' FFT kernel services, and until those are
 // present their creates refuse such orders (before allocating) and their
-// transforms refuse to run them, with StatusNotBuilt.
+// transforms refuse to run them, with ErrNotBuilt.
 #pragma once
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
 #include "dsp/core/fft_plan_record.h"
+
+// One template over the column (columnN::RealFft), instantiated by each
+// column's file: real_fft.cpp (column 0), real_fft_sse3.cpp (column 1),
+// real_fft_ssse3.cpp (columns 2 and 3).
+template <typename Column>
+struct ColumnRealFft {
+  // Row 12. ErrNullPointer (out), then the sizing statuses in their order
+  // (ErrOrderRange, ErrScaleOption, ErrNoMemory for a byte count beyond the
+  // int32 range: orders 28 to 30 in column 0), then ErrNoMemory when the plan
+  // block or the init scratch cannot be allocated, with nothing left allocated.
+  // *out is written on success only; the plan then has owned 1.
+  static int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
+                               int32_t hint);
+
+  // Byte counts of the plan block, of the init scratch (0: none) and of a work
+  // buffer that lets every transform run without allocating (the work count
+  // includes the 32 bytes of alignment slack; 0: none). Counted in 64 bits.
+  // ErrOrderRange, ErrNullPointer (any out), ErrScaleOption, ErrNoMemory (a count
+  // beyond INT32_MAX); the outputs are written on success only; hint is unused.
+  static int32_t RealFftPlanSizes(int32_t order, int32_t scaleOption, int32_t hint,
+                                  int32_t* planBytes, int32_t* scratchBytes, int32_t* workBytes);
+
+  // Lays a plan out from the first 32-byte boundary of memory (planBytes of
+  // RealFftPlanSizes), with scratch (scratchBytes, used from its first boundary)
+  // for orders above 10, and stores its address in *out; owned stays 0. Checks
+  // come before any write: ErrNullPointer (out), ErrOrderRange, ErrNullPointer
+  // (memory), ErrScaleOption, ErrNullPointer (scratch needed and null),
+  // ErrNoMemory (the order's byte counts leave the int32 range).
+  static int32_t RealFftBuildPlan(FftPlanRecord** out, int32_t order, int32_t scaleOption,
+                                  int32_t hint, uint8_t* memory, uint8_t* scratch);
+
+  // Rows 10 and 11: HalfSpectrumNyquistLast. Checks: plan null, id not 6, src
+  // or dst null, then ErrNoMemory when the plan needs a work buffer, none is
+  // given and none can be allocated; nothing is written on failure. src and dst
+  // are the same array or do not overlap; the inverse leaves a distinct src
+  // unchanged. work: null (the transform allocates and frees workBytes when it
+  // needs them) or a caller buffer of RealFftWorkSize bytes, used from its first
+  // 32-byte boundary; ignored when workBytes is 0.
+  static int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan,
+                                uint8_t* work);
+  static int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan,
+                                uint8_t* work);
+
+  // The same in HalfSpectrumNyquistSecond, the layout the FIR filter uses.
+  static int32_t RealFftForwardNyquistSecond(const float* src, float* dst,
+                                             const FftPlanRecord* plan, uint8_t* work);
+  static int32_t RealFftInverseNyquistSecond(const float* src, float* dst,
+                                             const FftPlanRecord* plan, uint8_t* work);
+};
+
+extern template struct ColumnRealFft<column0::Column>;
+extern template struct ColumnRealFft<column1::Column>;
+extern template struct ColumnRealFft<column2::Column>;
+extern template struct ColumnRealFft<column3::Column>;
 
 namespace column0 {
 
-// Row 12. ErrNullPointer (out), then the sizing statuses in their order
-// (ErrOrderRange, ErrScaleOption, ErrNoMemory for a byte count beyond the
-// int32 range: orders 28 to 30 in column 0), then ErrNoMemory when the plan
-// block or the init scratch cannot be allocated, with nothing left allocated.
-// *out is written on success only; the plan then has owned 1.
-int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
+using RealFft = ColumnRealFft<Column>;
 
 // Row 13, the same function in every column. ErrNullPointer; ErrTagMismatch
 // for any id but 6 (the record is left as it is); else id 0, and the block is
@@ -46,81 +96,18 @@ int32_t RealFftDestroy(FftPlanRecord* plan);
 // or out), ErrTagMismatch (id not 6). Serves columns 0 and 1.
 int32_t RealFftWorkSize(const FftPlanRecord* plan, int32_t* bytes);
 
-// Byte counts of the plan block, of the init scratch (0: none) and of a work
-// buffer that lets every transform run without allocating (the work count
-// includes the 32 bytes of alignment slack; 0: none). Counted in 64 bits.
-// ErrOrderRange, ErrNullPointer (any out), ErrScaleOption, ErrNoMemory (a count
-// beyond INT32_MAX); the outputs are written on success only; hint is unused.
-int32_t RealFftPlanSizes(int32_t order, int32_t scaleOption, int32_t hint, int32_t* planBytes,
-                         int32_t* scratchBytes, int32_t* workBytes);
-
-// Lays a plan out from the first 32-byte boundary of memory (planBytes of
-// RealFftPlanSizes), with scratch (scratchBytes, used from its first boundary)
-// for orders above 10, and stores its address in *out; owned stays 0. Checks
-// come before any write: ErrNullPointer (out), ErrOrderRange, ErrNullPointer
-// (memory), ErrScaleOption, ErrNullPointer (scratch needed and null),
-// ErrNoMemory (the order's byte counts leave the int32 range).
-int32_t RealFftBuildPlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint,
-                         uint8_t* memory, uint8_t* scratch);
-
-// Rows 10 and 11: HalfSpectrumNyquistLast. Checks: plan null, id not 6, src
-// or dst null, then ErrNoMemory when the plan needs a work buffer, none is
-// given and none can be allocated; nothing is written on failure. src and dst
-// are the same array or do not overlap; the inverse leaves a distinct src
-// unchanged. work: null (the transform allocates and frees workBytes when it
-// needs them) or a caller buffer of RealFftWorkSize bytes, used from its first
-// 32-byte boundary; ignored when workBytes is 0.
-int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);
-int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);
-
-// The same in HalfSpectrumNyquistSecond, the layout the FIR filter uses.
-int32_t RealFftForwardNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work);
-int32_t RealFftInverseNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work);
-
 }  // namespace column0
 
 namespace column1 {
-int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
-int32_t RealFftPlanSizes(int32_t order, int32_t scaleOption, int32_t hint, int32_t* planBytes,
-                         int32_t* scratchBytes, int32_t* workBytes);
-int32_t RealFftBuildPlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint,
-                         uint8_t* memory, uint8_t* scratch);
-int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);
-int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);
-int32_t RealFftForwardNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work);
-int32_t RealFftInverseNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work);
+using RealFft = ColumnRealFft<Column>;
 }  // namespace column1
 
 // RealFftWorkSize here serves columns 2 and 3.
 namespace column2 {
-int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
+using RealFft = ColumnRealFft<Column>;
 int32_t RealFftWorkSize(const FftPlanRecord* plan, int32_t* bytes);
-int32_t RealFftPlanSizes(int32_t order, int32_t scaleOption, int32_t hint, int32_t* planBytes,
-                         int32_t* scratchBytes, int32_t* workBytes);
-int32_t RealFftBuildPlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint,
-                         uint8_t* memory, uint8_t* scratch);
-int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);
-int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);
-int32_t RealFftForwardNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work);
-int32_t RealFftInverseNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work);
 }  // namespace column2
 
 namespace column3 {
-int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint);
-int32_t RealFftPlanSizes(int32_t order, int32_t scaleOption, int32_t hint, int32_t* planBytes,
-                         int32_t* scratchBytes, int32_t* workBytes);
-int32_t RealFftBuildPlan(FftPlanRecord** out, int32_t order, int32_t scaleOption, int32_t hint,
-                         uint8_t* memory, uint8_t* scratch);
-int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);
-int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan, uint8_t* work);
-int32_t RealFftForwardNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work);
-int32_t RealFftInverseNyquistSecond(const float* src, float* dst, const FftPlanRecord* plan,
-                                    uint8_t* work);
+using RealFft = ColumnRealFft<Column>;
 }  // namespace column3

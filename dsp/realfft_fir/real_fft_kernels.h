@@ -17,9 +17,12 @@
 //   RealFft2, RealFft4*           column 0, column 1, one for columns 2 and 3
 //   RealFft8*                     per column for the public rows, and one copy
 //                                 in each of the two tables
+// Each column's file instantiates the kernels its rows hold.
 #pragma once
 
 #include <cstdint>
+
+#include "dsp/core/column_traits.h"
 
 using RealFftKernel = void (*)(const float* src, float* dst);
 using RealFftKernelScaled = void (*)(const float* src, float* dst, float factor);
@@ -33,58 +36,44 @@ struct RealFftKernelTable {
   RealFftKernelScaled inverseScaled[4];
 };
 
-namespace column0 {
-void RealFft1(const float* src, float* dst);
-void RealFft1Scaled(const float* src, float* dst, float factor);
-void RealFft2(const float* src, float* dst);
-void RealFft2Scaled(const float* src, float* dst, float factor);
-void RealFft4Forward(const float* src, float* dst);
-void RealFft4ForwardScaled(const float* src, float* dst, float factor);
-void RealFft4Inverse(const float* src, float* dst);
-void RealFft4InverseScaled(const float* src, float* dst, float factor);
-void RealFft8Forward(const float* src, float* dst);
-void RealFft8ForwardScaled(const float* src, float* dst, float factor);
-void RealFft8Inverse(const float* src, float* dst);
-void RealFft8InverseScaled(const float* src, float* dst, float factor);
+// One template over the column (columnN::RealFftKernels).
+template <typename Column>
+struct RealFftKernelSet {
+  static void RealFft1(const float* src, float* dst);
+  static void RealFft1Scaled(const float* src, float* dst, float factor);
+  static void RealFft2(const float* src, float* dst);
+  static void RealFft2Scaled(const float* src, float* dst, float factor);
+  static void RealFft4Forward(const float* src, float* dst);
+  static void RealFft4ForwardScaled(const float* src, float* dst, float factor);
+  static void RealFft4Inverse(const float* src, float* dst);
+  static void RealFft4InverseScaled(const float* src, float* dst, float factor);
+  static void RealFft8Forward(const float* src, float* dst);
+  static void RealFft8ForwardScaled(const float* src, float* dst, float factor);
+  static void RealFft8Inverse(const float* src, float* dst);
+  static void RealFft8InverseScaled(const float* src, float* dst, float factor);
+};
 
+// Column 0's build (real_fft_kernels.cpp), which also holds every column's
+// 1-point kernels.
+extern template struct RealFftKernelSet<column0::Column>;
+
+namespace column0 {
+using RealFftKernels = RealFftKernelSet<Column>;
 // The kernels of the HalfSpectrumNyquistSecond transforms of columns 0 and 1:
 // the baseline builds, with 8-point kernels of their own.
 extern const RealFftKernelTable NyquistSecondKernels;
 }  // namespace column0
 
 namespace column1 {
-void RealFft2(const float* src, float* dst);
-void RealFft2Scaled(const float* src, float* dst, float factor);
-void RealFft4Forward(const float* src, float* dst);
-void RealFft4ForwardScaled(const float* src, float* dst, float factor);
-void RealFft4Inverse(const float* src, float* dst);
-void RealFft4InverseScaled(const float* src, float* dst, float factor);
-void RealFft8Forward(const float* src, float* dst);
-void RealFft8ForwardScaled(const float* src, float* dst, float factor);
-void RealFft8Inverse(const float* src, float* dst);
-void RealFft8InverseScaled(const float* src, float* dst, float factor);
+using RealFftKernels = RealFftKernelSet<Column>;
 }  // namespace column1
 
-// The 2- and 4-point builds here serve columns 2 and 3.
 namespace column2 {
-void RealFft2(const float* src, float* dst);
-void RealFft2Scaled(const float* src, float* dst, float factor);
-void RealFft4Forward(const float* src, float* dst);
-void RealFft4ForwardScaled(const float* src, float* dst, float factor);
-void RealFft4Inverse(const float* src, float* dst);
-void RealFft4InverseScaled(const float* src, float* dst, float factor);
-void RealFft8Forward(const float* src, float* dst);
-void RealFft8ForwardScaled(const float* src, float* dst, float factor);
-void RealFft8Inverse(const float* src, float* dst);
-void RealFft8InverseScaled(const float* src, float* dst, float factor);
-
+using RealFftKernels = RealFftKernelSet<Column>;
 // The kernels of the HalfSpectrumNyquistSecond transforms of columns 2 and 3.
 extern const RealFftKernelTable NyquistSecondKernels;
 }  // namespace column2
 
 namespace column3 {
-void RealFft8Forward(const float* src, float* dst);
-void RealFft8ForwardScaled(const float* src, float* dst, float factor);
-void RealFft8Inverse(const float* src, float* dst);
-void RealFft8InverseScaled(const float* src, float* dst, float factor);
+using RealFftKernels = RealFftKernelSet<Column>;
 }  // namespace column3

@@ -7,6 +7,7 @@
 
 #include <bit>
 
+#include "dsp/realfft_fir/real_fft_kernels.h"
 // FirstStage, and r = cos(pi/4) as kSqrtHalf and kMinusSqrtHalf: the same
 // rounding rules and constants as the complex kernels.
 #include "dsp/core/fft_small_kernels_body.h"
@@ -87,7 +88,9 @@ inline void RealFft8InverseBody(const float* x, float* y, float s) {
   y[7] = (t2 + t4) - (t6 + t7) * kMinusTwoR;
 }
 
-// The four 8-point kernels of one build.
+// The four 8-point kernels of one build: a column's own copy for the
+// HalfSpectrumNyquistSecond table.
+template <typename Column>
 struct RealFft8Builds {
   static void Forward(const float* x, float* y) { RealFft8ForwardBody<false>(x, y, 1.0f); }
   static void ForwardScaled(const float* x, float* y, float s) { RealFft8ForwardBody<true>(x, y, s); }
@@ -95,4 +98,69 @@ struct RealFft8Builds {
   static void InverseScaled(const float* x, float* y, float s) { RealFft8InverseBody<true>(x, y, s); }
 };
 
+// A column's HalfSpectrumNyquistSecond table: the shared 1-point kernels,
+// the 2- and 4-point kernels of the given set, the table's own 8-point copies.
+template <typename Column, typename Kernels>
+constexpr RealFftKernelTable NyquistSecondTable() {
+  using Eight = RealFft8Builds<Column>;
+  using One = RealFftKernelSet<column0::Column>;
+  return {
+      {One::RealFft1, Kernels::RealFft2, Kernels::RealFft4Forward, Eight::Forward},
+      {One::RealFft1Scaled, Kernels::RealFft2Scaled, Kernels::RealFft4ForwardScaled,
+       Eight::ForwardScaled},
+      {One::RealFft1, Kernels::RealFft2, Kernels::RealFft4Inverse, Eight::Inverse},
+      {One::RealFft1Scaled, Kernels::RealFft2Scaled, Kernels::RealFft4InverseScaled,
+       Eight::InverseScaled},
+  };
+}
+
 }  // namespace
+
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft1(const float* x, float* y) {
+  RealFft1Body<false>(x, y, 1.0f);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft1Scaled(const float* x, float* y, float s) {
+  RealFft1Body<true>(x, y, s);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft2(const float* x, float* y) {
+  RealFft2Body<false>(x, y, 1.0f);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft2Scaled(const float* x, float* y, float s) {
+  RealFft2Body<true>(x, y, s);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft4Forward(const float* x, float* y) {
+  RealFft4ForwardBody<false>(x, y, 1.0f);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft4ForwardScaled(const float* x, float* y, float s) {
+  RealFft4ForwardBody<true>(x, y, s);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft4Inverse(const float* x, float* y) {
+  RealFft4InverseBody<false>(x, y, 1.0f);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft4InverseScaled(const float* x, float* y, float s) {
+  RealFft4InverseBody<true>(x, y, s);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft8Forward(const float* x, float* y) {
+  RealFft8ForwardBody<false>(x, y, 1.0f);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft8ForwardScaled(const float* x, float* y, float s) {
+  RealFft8ForwardBody<true>(x, y, s);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft8Inverse(const float* x, float* y) {
+  RealFft8InverseBody<false>(x, y, 1.0f);
+}
+template <typename Column>
+void RealFftKernelSet<Column>::RealFft8InverseScaled(const float* x, float* y, float s) {
+  RealFft8InverseBody<true>(x, y, s);
+}

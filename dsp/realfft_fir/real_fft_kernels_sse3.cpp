@@ -1,19 +1,15 @@
 // Column 1's small real kernels; its 1-point kernels are column 0's.
-#include "dsp/realfft_fir/real_fft_kernels.h"
-
 #include "dsp/realfft_fir/real_fft_kernels_body.h"
 
-namespace column1 {
+using Column1Kernels = RealFftKernelSet<column1::Column>;
 
-void RealFft2(const float* x, float* y) { RealFft2Body<false>(x, y, 1.0f); }
-void RealFft2Scaled(const float* x, float* y, float s) { RealFft2Body<true>(x, y, s); }
-void RealFft4Forward(const float* x, float* y) { RealFft4ForwardBody<false>(x, y, 1.0f); }
-void RealFft4ForwardScaled(const float* x, float* y, float s) { RealFft4ForwardBody<true>(x, y, s); }
-void RealFft4Inverse(const float* x, float* y) { RealFft4InverseBody<false>(x, y, 1.0f); }
-void RealFft4InverseScaled(const float* x, float* y, float s) { RealFft4InverseBody<true>(x, y, s); }
-void RealFft8Forward(const float* x, float* y) { RealFft8ForwardBody<false>(x, y, 1.0f); }
-void RealFft8ForwardScaled(const float* x, float* y, float s) { RealFft8ForwardBody<true>(x, y, s); }
-void RealFft8Inverse(const float* x, float* y) { RealFft8InverseBody<false>(x, y, 1.0f); }
-void RealFft8InverseScaled(const float* x, float* y, float s) { RealFft8InverseBody<true>(x, y, s); }
-
-}  // namespace column1
+template void Column1Kernels::RealFft2(const float*, float*);
+template void Column1Kernels::RealFft2Scaled(const float*, float*, float);
+template void Column1Kernels::RealFft4Forward(const float*, float*);
+template void Column1Kernels::RealFft4ForwardScaled(const float*, float*, float);
+template void Column1Kernels::RealFft4Inverse(const float*, float*);
+template void Column1Kernels::RealFft4InverseScaled(const float*, float*, float);
+template void Column1Kernels::RealFft8Forward(const float*, float*);
+template void Column1Kernels::RealFft8ForwardScaled(const float*, float*, float);
+template void Column1Kernels::RealFft8Inverse(const float*, float*);
+template void Column1Kernels::RealFft8InverseScaled(const float*, float*, float);

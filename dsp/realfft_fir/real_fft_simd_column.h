@@ -7,15 +7,39 @@
 //                driver
 // with the column's ZeroBytesChecked, ScaleFloatsInPlace, RealSplitForward,
 // RealMergeInverse and NyquistSecondKernels. Instantiated by each column's
-// file, built with its instruction set.
+// file, built with its instruction set, as the column's
+// RealFftColumnTraits.
 #pragma once
 
 #include <cstdint>
 
 #include "dsp/core/fft_plan_record.h"
+#include "dsp/core/pending_operations.h"
 #include "dsp/dsp.h"
 
 namespace {
+
+// The FFT kernel services as stand-ins, the base of a column's services: a
+// column wires a service in by naming its own build in its services struct,
+// which hides the stand-in here.
+struct PendingFftKernelServices {
+  static constexpr auto SimdFftKernelServices = pending::SimdFftKernelServices;
+  static constexpr auto LargeFftTableSize = pending::LargeFftTableSize;
+  static constexpr auto BuildSineTable = pending::BuildSineTable;
+  static constexpr auto BuildBitReverseIndex = pending::BuildBitReverseIndex;
+  static constexpr auto BuildSimdTwiddles = pending::BuildSimdTwiddles;
+  static constexpr auto BuildLargeFftTables = pending::BuildLargeFftTables;
+  static constexpr auto BuildRealSplitTwiddles = pending::BuildRealSplitTwiddles;
+  static constexpr auto BuildQuarterTwiddles = pending::BuildQuarterTwiddles;
+  static constexpr auto BitReverseBlocksInPlaceCF32 = pending::BitReverseBlocksInPlaceCF32;
+  static constexpr auto BitReverseBlocksCopyCF32 = pending::BitReverseBlocksCopyCF32;
+  static constexpr auto FftFusedForward = pending::FftFusedForward;
+  static constexpr auto FftFusedInverse = pending::FftFusedInverse;
+  static constexpr auto FftPassesForward = pending::FftPassesForward;
+  static constexpr auto FftPassesInverse = pending::FftPassesInverse;
+  static constexpr auto LargeFftForward = pending::LargeFftForward;
+  static constexpr auto LargeFftInverse = pending::LargeFftInverse;
+};
 
 template <typename S>
 struct SimdRealFftColumn : S {

@@ -16,9 +16,9 @@ void ComplexProducts(const float* factors, float* data, uint32_t count) {
 
 }  // namespace
 
-namespace column0 {
-
-void RealSplitForward(float* data, int32_t m, const float* w) {
+template <>
+void RealSpectrumKernelSet<column0::Column>::RealSplitForward(float* data, int32_t m,
+                                                              const float* w) {
   if (m < 2) return;
   for (int32_t k = 1; k < m / 2; ++k) {
     float* zk = data + 2 * k;
@@ -28,7 +28,9 @@ void RealSplitForward(float* data, int32_t m, const float* w) {
   data[m + 1] = -data[m + 1];
 }
 
-void RealMergeInverse(const float* src, float* dst, int32_t m, const float* t) {
+template <>
+void RealSpectrumKernelSet<column0::Column>::RealMergeInverse(const float* src, float* dst,
+                                                              int32_t m, const float* t) {
   if (m < 2) return;
   for (int32_t k = 1; k < m / 2; ++k) {
     const float* sk = src + 2 * k;
@@ -40,8 +42,8 @@ void RealMergeInverse(const float* src, float* dst, int32_t m, const float* t) {
   MergeMiddleBin(src + m, dst + m);
 }
 
-int32_t MulHalfSpectrum(const float* filter, float* data, int32_t n) {
+template <>
+int32_t RealSpectrumKernelSet<column0::Column>::MulHalfSpectrum(const float* filter, float* data,
+                                                                int32_t n) {
   return MulHalfSpectrumBody<ComplexProducts>(filter, data, n);
 }
-
-}  // namespace column0

@@ -36,26 +36,43 @@
 
 #include <cstdint>
 
+#include "dsp/core/column_traits.h"
+
+template <typename Column>
+struct RealSpectrumKernelSet {
+  static void RealSplitForward(float* data, int32_t m, const float* splitTwiddles);
+  static void RealMergeInverse(const float* src, float* dst, int32_t m,
+                               const float* mergeTwiddles);
+  static int32_t MulHalfSpectrum(const float* filter, float* data, int32_t n);
+};
+
+// Column 0: one bin per step (real_spectrum_kernels.cpp).
+template <>
+void RealSpectrumKernelSet<column0::Column>::RealSplitForward(float* data, int32_t m,
+                                                              const float* splitTwiddles);
+template <>
+void RealSpectrumKernelSet<column0::Column>::RealMergeInverse(const float* src, float* dst,
+                                                              int32_t m,
+                                                              const float* mergeTwiddles);
+template <>
+int32_t RealSpectrumKernelSet<column0::Column>::MulHalfSpectrum(const float* filter, float* data,
+                                                                int32_t n);
+
+// Columns 1 to 3: four bins per step, one copy per column
+// (real_spectrum_kernels_sse3.cpp, real_spectrum_kernels_ssse3.cpp).
+extern template struct RealSpectrumKernelSet<column1::Column>;
+extern template struct RealSpectrumKernelSet<column2::Column>;
+extern template struct RealSpectrumKernelSet<column3::Column>;
+
 namespace column0 {
-void RealSplitForward(float* data, int32_t m, const float* splitTwiddles);
-void RealMergeInverse(const float* src, float* dst, int32_t m, const float* mergeTwiddles);
-int32_t MulHalfSpectrum(const float* filter, float* data, int32_t n);
-}  // namespace column0
-
+using RealSpectrumKernels = RealSpectrumKernelSet<Column>;
+}
 namespace column1 {
-void RealSplitForward(float* data, int32_t m, const float* splitTwiddles);
-void RealMergeInverse(const float* src, float* dst, int32_t m, const float* mergeTwiddles);
-int32_t MulHalfSpectrum(const float* filter, float* data, int32_t n);
-}  // namespace column1
-
+using RealSpectrumKernels = RealSpectrumKernelSet<Column>;
+}
 namespace column2 {
-void RealSplitForward(float* data, int32_t m, const float* splitTwiddles);
-void RealMergeInverse(const float* src, float* dst, int32_t m, const float* mergeTwiddles);
-int32_t MulHalfSpectrum(const float* filter, float* data, int32_t n);
-}  // namespace column2
-
+using RealSpectrumKernels = RealSpectrumKernelSet<Column>;
+}
 namespace column3 {
-void RealSplitForward(float* data, int32_t m, const float* splitTwiddles);
-void RealMergeInverse(const float* src, float* dst, int32_t m, const float* mergeTwiddles);
-int32_t MulHalfSpectrum(const float* filter, float* data, int32_t n);
-}  // namespace column3
+using RealSpectrumKernels = RealSpectrumKernelSet<Column>;
+}

@@ -1,33 +1,6 @@
 // The split, merge and half-spectrum product of columns 2 and 3, one copy per
 // column.
-#include "dsp/core/vector_ops.h"
-#include "dsp/realfft_fir/real_spectrum_kernels.h"
 #include "dsp/realfft_fir/real_spectrum_kernels_x4.h"
 
-namespace column2 {
-
-void RealSplitForward(float* data, int32_t m, const float* w) { RealSplitForwardFourBins(data, m, w); }
-
-void RealMergeInverse(const float* src, float* dst, int32_t m, const float* t) {
-  RealMergeInverseFourBins(src, dst, m, t);
-}
-
-int32_t MulHalfSpectrum(const float* filter, float* data, int32_t n) {
-  return MulHalfSpectrumBody<MulComplexInPlace>(filter, data, n);
-}
-
-}  // namespace column2
-
-namespace column3 {
-
-void RealSplitForward(float* data, int32_t m, const float* w) { RealSplitForwardFourBins(data, m, w); }
-
-void RealMergeInverse(const float* src, float* dst, int32_t m, const float* t) {
-  RealMergeInverseFourBins(src, dst, m, t);
-}
-
-int32_t MulHalfSpectrum(const float* filter, float* data, int32_t n) {
-  return MulHalfSpectrumBody<MulComplexInPlace>(filter, data, n);
-}
-
-}  // namespace column3
+template struct RealSpectrumKernelSet<column2::Column>;
+template struct RealSpectrumKernelSet<column3::Column>;

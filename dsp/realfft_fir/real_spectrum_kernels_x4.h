@@ -1,4 +1,5 @@
-// The four-bins-per-step split and merge of columns 1 to 3, instantiated by
+// The four-bins-per-step split and merge of columns 1 to 3, and their
+// half-spectrum product on the column's MulComplexInPlace, instantiated by
 // each column's file with its instruction set. Block j holds bins
 // k = 4j+1..4j+4 and their partners M-4j-4..M-4j-1; its twiddles are eight
 // floats, the four first components then the four second components. Every
@@ -10,6 +11,8 @@
 
 #include <cstdint>
 
+#include "dsp/core/vector_ops.h"
+#include "dsp/realfft_fir/real_spectrum_kernels.h"
 #include "dsp/realfft_fir/real_spectrum_kernels_body.h"
 
 namespace {
@@ -59,7 +62,10 @@ inline void StoreDescending(float* p, FourBins b, bool withLastLane) {
   _mm_storeu_ps(p + 4, _mm_unpackhi_ps(re, im));
 }
 
-inline void RealSplitForwardFourBins(float* data, int32_t m, const float* w) {
+}  // namespace
+
+template <typename Column>
+void RealSpectrumKernelSet<Column>::RealSplitForward(float* data, int32_t m, const float* w) {
   const int32_t blocks = m / 8;
   for (int32_t j = 0; j < blocks; ++j) {
     float* ascending = data + 2 * (4 * j + 1);
@@ -75,7 +81,9 @@ inline void RealSplitForwardFourBins(float* data, int32_t m, const float* w) {
   data[m + 1] = -data[m + 1];
 }
 
-inline void RealMergeInverseFourBins(const float* src, float* dst, int32_t m, const float* t) {
+template <typename Column>
+void RealSpectrumKernelSet<Column>::RealMergeInverse(const float* src, float* dst, int32_t m,
+                                                     const float* t) {
   MergeMiddleBin(src + m, dst + m);
   const int32_t blocks = m / 8;
   for (int32_t j = 0; j < blocks; ++j) {
@@ -90,4 +98,8 @@ inline void RealMergeInverseFourBins(const float* src, float* dst, int32_t m, co
   }
 }
 
-}  // namespace
+template <typename Column>
+int32_t RealSpectrumKernelSet<Column>::MulHalfSpectrum(const float* filter, float* data,
+                                                       int32_t n) {
+  return MulHalfSpectrumBody<VectorOps<Column>::MulComplexInPlace>(filter, data, n);
+}

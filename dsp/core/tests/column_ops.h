@@ -21,30 +21,34 @@ struct ColumnOps {
   int32_t (*scaleFloatsInPlace)(float, float*, int32_t);
   void* (*zeroBytes)(void*, int64_t);
   void* (*copyBytes)(const void*, void*, int64_t);
-  void (*moveBytes)(const void*, void*, int64_t);
-  int32_t (*scaleFloats)(const float*, float, float*, int32_t);
-  void (*scaleFloatsInPlaceKernel)(float, float*, int32_t);
-  void (*scaleFloatsKernel)(const float*, float, float*, int32_t);
-  void (*mulComplexInPlace)(const float*, float*, uint32_t);
-  void (*mulComplex)(const float*, const float*, float*, uint32_t);
+  void (*moveBytes)(const void*, void*, int64_t) = nullptr;
+  int32_t (*scaleFloats)(const float*, float, float*, int32_t) = nullptr;
+  void (*scaleFloatsInPlaceKernel)(float, float*, int32_t) = nullptr;
+  void (*scaleFloatsKernel)(const float*, float, float*, int32_t) = nullptr;
+  void (*mulComplexInPlace)(const float*, float*, uint32_t) = nullptr;
+  void (*mulComplex)(const float*, const float*, float*, uint32_t) = nullptr;
 };
 
-#define COLUMN_FLOAT_OPS(ns)                                                          \
-  ns::ZeroFloats, ns::CopyFloats, ns::MoveFloats, ns::ZeroBytesChecked,               \
-      ns::ScaleFloatsInPlace, ns::ZeroBytes, ns::CopyBytes
-#define COLUMN_SIMD_OPS(ns)                                                           \
-  ns::MoveBytes, ns::ScaleFloats, ns::ScaleFloatsInPlaceKernel, ns::ScaleFloatsKernel, \
-      ns::MulComplexInPlace, ns::MulComplex
+template <typename Column>
+ColumnOps OpsOf() {
+  using V = VectorOps<Column>;
+  ColumnOps ops{Column::kIndex, V::ZeroFloats, V::CopyFloats, V::MoveFloats, V::ZeroBytesChecked,
+                V::ScaleFloatsInPlace, V::ZeroBytes, V::CopyBytes};
+  if constexpr (Column::kIndex != CpuVariantGeneric) {
+    ops.moveBytes = V::MoveBytes, ops.scaleFloats = V::ScaleFloats;
+    ops.scaleFloatsInPlaceKernel = V::ScaleFloatsInPlaceKernel;
+    ops.scaleFloatsKernel = V::ScaleFloatsKernel;
+    ops.mulComplexInPlace = V::MulComplexInPlace, ops.mulComplex = V::MulComplex;
+  }
+  return ops;
+}
 
 inline const ColumnOps kColumns[] = {
-    {0, COLUMN_FLOAT_OPS(column0), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {1, COLUMN_FLOAT_OPS(column1), COLUMN_SIMD_OPS(column1)},
-    {2, COLUMN_FLOAT_OPS(column2), COLUMN_SIMD_OPS(column2)},
-    {3, COLUMN_FLOAT_OPS(column3), COLUMN_SIMD_OPS(column3)},
+    OpsOf<column0::Column>(),
+    OpsOf<column1::Column>(),
+    OpsOf<column2::Column>(),
+    OpsOf<column3::Column>(),
 };
-
-#undef COLUMN_FLOAT_OPS
-#undef COLUMN_SIMD_OPS
 
 // Columns 1 to 3, which have the move, scaling and complex-multiply kernels.
 inline const ColumnOps* const kSimdColumnsBegin = kColumns + 1;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "dsp/core/dispatch_rows.h"
 #include "dsp/core/pending_operations.h"
+#include "dsp/core/tests/support/scripted_cpuid.h"
 #include "dsp/dsp.h"
 
 namespace {
@@ -15,7 +17,7 @@ TEST(StatusCodes, HaveTheirValues) {
       {ErrNoMemory, -9},     {ErrZeroLeadingCoefficient, -10},
       {ErrOrderRange, -15},  {ErrScaleOption, -16}, {ErrTagMismatch, -17},
       {ErrIirOrder, -25},    {ErrFirTapCount, -26}, {WarnOtherVendor, 20},
-      {WarnCpuCodeRejected, 21}};
+      {WarnCpuCodeRejected, 21}, {ErrNotBuilt, -1}};
   for (const auto& [code, value] : codes) EXPECT_EQ(code, value);
   EXPECT_EQ(FftScaleForward, 1);
   EXPECT_EQ(FftScaleInverse, 2);
@@ -48,16 +50,24 @@ TEST(Dispatch, ZeroFloatsHasOneBuildPerColumn) {
   EXPECT_EQ(builds.size(), 4u);
 }
 
-// The entry point continues in the column the index names, whatever it is.
+// The entry point continues in the column the index names. The builds are
+// told apart by what they ask the processor: on a block beyond 512 KiB the
+// zero fill of columns 1 to 3 asks for the cache size (leaf 2), column 0's
+// plain loop asks nothing. (Columns 2 and 3 run the same code.) Whatever the
+// column, the result and the statuses are the same.
 TEST(Dispatch, EntryPointFollowsIndex) {
-  std::vector<float> data(37, 1.0f);
+  const int32_t count = 0x80000 / 4 + 16;
+  std::vector<float> data(count, 1.0f);
+  scripted_cpuid::Scope processor(scripted_cpuid::ReferenceVendor({0x4d}, 1));
   for (int32_t c = 0; c < CpuVariantColumns; ++c) {
     CpuVariantIndex = c;
     std::fill(data.begin(), data.end(), 1.0f);
-    EXPECT_EQ(ZeroFloats(data.data(), 37), StatusOk);
-    for (float v : data) EXPECT_EQ(v, 0.0f);
-    EXPECT_EQ(ZeroFloats(nullptr, 4), ErrNullPointer);
-    EXPECT_EQ(ZeroFloats(data.data(), 0), ErrSize);
+    const int32_t asked = scripted_cpuid::Calls(2);
+    EXPECT_EQ(ZeroFloats(data.data(), count), StatusOk) << "column " << c;
+    EXPECT_EQ(scripted_cpuid::Calls(2) - asked, c == 0 ? 0 : 1) << "column " << c;
+    EXPECT_EQ(std::count(data.begin(), data.end(), 0.0f), count) << "column " << c;
+    EXPECT_EQ(ZeroFloats(nullptr, 4), ErrNullPointer) << "column " << c;
+    EXPECT_EQ(ZeroFloats(data.data(), 0), ErrSize) << "column " << c;
   }
   CpuVariantIndex = 0;
 }
@@ -67,22 +77,15 @@ TEST(Dispatch, PendingOperationsReportFailure) {
   const float sentinel = 123.0f;
   float buffer[16];
   for (float& v : buffer) v = sentinel;
-  const float taps[4] = {1, 0, 0, 0};
-  IirState* iir = nullptr;
   FftPlanRecord* plan = nullptr;
 
   const int32_t statuses[] = {
-      pending::IirCreate(&iir, taps, 1, nullptr),
-      pending::IirProcess(buffer, buffer, 16, iir),
-      pending::IirProcessInPlace(buffer, 16, iir),
-      pending::IirDestroy(iir),
       pending::SplitFftColumnPlanSizes(4, FftScaleNone, 0, nullptr, nullptr, nullptr),
       pending::SplitFftColumnBuildPlan(&plan, 4, FftScaleNone, 0, nullptr, nullptr),
       pending::SplitFftColumnTransform(buffer, buffer, buffer, buffer, plan, buffer),
       pending::SimdFftKernelServices(),
   };
-  for (int32_t status : statuses) EXPECT_LT(status, 0);
-  EXPECT_EQ(iir, nullptr);
+  for (int32_t status : statuses) EXPECT_EQ(status, ErrNotBuilt);
   EXPECT_EQ(plan, nullptr);
   for (float v : buffer) EXPECT_EQ(v, sentinel);
 }
@@ -143,7 +146,7 @@ TEST(Dispatch, RealFftEntryPointsFollowIndex) {
       ASSERT_EQ(RealFftCreate(&larger, 4, FftScaleNone, 0), StatusOk);
       EXPECT_EQ(RealFftDestroy(larger), StatusOk);
     } else {
-      EXPECT_EQ(RealFftCreate(&larger, 4, FftScaleNone, 0), StatusNotBuilt);
+      EXPECT_EQ(RealFftCreate(&larger, 4, FftScaleNone, 0), ErrNotBuilt);
       EXPECT_EQ(larger, nullptr);
     }
   }

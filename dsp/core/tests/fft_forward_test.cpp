@@ -1,12 +1,16 @@
 // ComplexFftForward: statuses in their order, work buffers, allocation, and
-// numerics of every order 0..22 against the double-precision reference.
+// numerics against the double-precision reference: column 0 for every order
+// 0..22, column 1 for the orders its kernels run (on processors with SSE3).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "dsp/core/fft_complex_column.h"
 #include "dsp/core/fft_complex_forward.h"
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/tests/fft_reference.h"
@@ -21,11 +25,21 @@ using fft_reference::Spectrum;
 
 using ForwardFn = int32_t (*)(const float*, const float*, float*, float*, const FftPlanRecord*,
                               uint8_t*);
-const ForwardFn kForward[] = {column0::ComplexFftForward, column1::ComplexFftForward,
-                              column2::ComplexFftForward, column3::ComplexFftForward};
+const ForwardFn kForward[] = {column0::ComplexFftForward, column1::ComplexFft::ComplexFftForward,
+                              column2::ComplexFft::ComplexFftForward, column3::ComplexFft::ComplexFftForward};
 using CreateFn = int32_t (*)(FftPlanRecord**, int32_t, int32_t, int32_t);
-const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFftCreate,
-                            column2::ComplexFftCreate, column3::ComplexFftCreate};
+const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate,
+                            column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate};
+
+// The highest order whose transform column 1 runs.
+constexpr int32_t kColumn1LargestOrder = 22;
+
+bool ColumnRuns(int32_t column) { return column == 0 || __builtin_cpu_supports("sse3"); }
+
+#define SKIP_UNLESS_COLUMN_RUNS(column)                                            \
+  if (!ColumnRuns(column)) {                                                      \
+    GTEST_SKIP() << "column " << (column) << " needs SSE3, which this processor lacks"; \
+  }
 
 class Plan {
  public:
@@ -69,11 +83,13 @@ TEST_P(ForwardChecks, StatusesInTheirOrderWriteNothing) {
 
 // A plan that needs a work buffer, called without one: the buffer is
 // allocated and freed by the call, and a refused allocation writes nothing.
-// Columns 1 to 3 hand orders 4 and above on after this step.
+// Columns 2 and 3 hand orders 4 and above to kernels not built yet, which
+// fail after this step.
 TEST_P(ForwardChecks, WorkBufferAllocatedPerCallOrRefused) {
   const int32_t column = GetParam();
-  Plan plan(13, FftScaleNone);
-  ASSERT_EQ(plan->workBytes, 1024);
+  SKIP_UNLESS_COLUMN_RUNS(column);
+  Plan plan(13, FftScaleNone, column);
+  ASSERT_EQ(plan->workBytes, column == 0 ? 1024 : 65536);
   const int32_t n = 1 << 13;
   std::vector<float> re(n, 1.0f), im(n, 0.0f), dre(n, kSentinel), dim(n, kSentinel);
   {
@@ -87,9 +103,9 @@ TEST_P(ForwardChecks, WorkBufferAllocatedPerCallOrRefused) {
   const int32_t status =
       kForward[column](re.data(), im.data(), dre.data(), dim.data(), plan.get(), nullptr);
   EXPECT_EQ(memory_probe::Get().allocations, 1);
-  EXPECT_EQ(memory_probe::Get().lastRequest, 1024u + 40);
+  EXPECT_EQ(memory_probe::Get().lastRequest, uint64_t(plan->workBytes) + 40);
   EXPECT_EQ(memory_probe::Get().releases, 1);
-  if (column == 0) {
+  if (column <= 1) {
     EXPECT_EQ(status, StatusOk);
     EXPECT_EQ(dre[0], float(n));
   } else {
@@ -196,14 +212,31 @@ TEST(ComplexFftForward, OnePointIsTheIdentity) {
   }
 }
 
-// Every order 0..22 against the reference: out of place and in place (bit
-// for bit the same), every scale option, arrays at offsets 0, 4, 8 and 12
-// bytes, and a caller work buffer of exactly workBytes + 32 bytes at a skewed
-// start with canaries behind it. The largest orders run a rotating subset.
-class ForwardNumerics : public testing::TestWithParam<int32_t> {};
+// Column and order of the transform tests: column 0 for orders 0..last0,
+// column 1 for the orders its kernels run.
+using ColumnOrder = std::tuple<int32_t, int32_t>;
+
+std::vector<ColumnOrder> ColumnOrders(int32_t last0) {
+  std::vector<ColumnOrder> cases;
+  for (int32_t order = 0; order <= last0; ++order) cases.emplace_back(0, order);
+  for (int32_t order = 0; order <= kColumn1LargestOrder; ++order) cases.emplace_back(1, order);
+  return cases;
+}
+
+std::string ColumnOrderName(const testing::TestParamInfo<ColumnOrder>& info) {
+  return "Column" + std::to_string(std::get<0>(info.param)) + "Order" +
+         std::to_string(std::get<1>(info.param));
+}
+
+// Every order against the reference: out of place and in place (bit for bit
+// the same), every scale option, arrays at offsets 0, 4, 8 and 12 bytes, and
+// a caller work buffer of exactly workBytes + 32 bytes at a skewed start with
+// canaries behind it. The largest orders run a rotating subset.
+class ForwardNumerics : public testing::TestWithParam<ColumnOrder> {};
 
 TEST_P(ForwardNumerics, MatchesTheReference) {
-  const int32_t order = GetParam();
+  const auto [column, order] = GetParam();
+  SKIP_UNLESS_COLUMN_RUNS(column);
   const int64_t n = int64_t{1} << order;
   const Spectrum x = fft_reference::RandomSignal(n, uint32_t(order * 31 + 7));
   const Spectrum want = fft_reference::Dft(x, -1);
@@ -212,7 +245,7 @@ TEST_P(ForwardNumerics, MatchesTheReference) {
   const bool thorough = order <= 16;
   for (int32_t o = 0; o < 4; ++o) {
     if (!thorough && o != order % 4 && o != (order + 1) % 4) continue;
-    Plan plan(order, options[o]);
+    Plan plan(order, options[o], column);
     const double factor = plan->scaleForward != 0 ? double(plan->scaleFactor) : 1.0;
     Spectrum scaled = want;
     for (auto& v : scaled) v *= factor;
@@ -223,8 +256,8 @@ TEST_P(ForwardNumerics, MatchesTheReference) {
       GuardedBuffer work(workBytes, (order + 3 * f) % 32);
       SplitSignal in(n, offset), out(n, offset);
       in.Set(x);
-      ASSERT_EQ(ComplexFftForward(in.re.Floats(), in.im.Floats(), out.re.Floats(), out.im.Floats(),
-                                  plan.get(), workBytes > 0 ? work.Bytes() : nullptr),
+      ASSERT_EQ(kForward[column](in.re.Floats(), in.im.Floats(), out.re.Floats(), out.im.Floats(),
+                                 plan.get(), workBytes > 0 ? work.Bytes() : nullptr),
                 StatusOk);
       const double error = fft_reference::RelativeL2(out.Get(), scaled);
       EXPECT_LT(error, fft_reference::ErrorBound(order)) << "option " << options[o] << " offset " << offset;
@@ -237,8 +270,8 @@ TEST_P(ForwardNumerics, MatchesTheReference) {
       source.Set(x);
       EXPECT_TRUE(in.SameBits(source)) << "source changed";
 
-      ASSERT_EQ(ComplexFftForward(in.re.Floats(), in.im.Floats(), in.re.Floats(), in.im.Floats(),
-                                  plan.get(), workBytes > 0 ? work.Bytes() : nullptr),
+      ASSERT_EQ(kForward[column](in.re.Floats(), in.im.Floats(), in.re.Floats(), in.im.Floats(),
+                                 plan.get(), workBytes > 0 ? work.Bytes() : nullptr),
                 StatusOk);
       EXPECT_TRUE(in.SameBits(out)) << "in place differs, option " << options[o] << " offset " << offset;
       ASSERT_TRUE(in.GuardsIntact());
@@ -247,22 +280,25 @@ TEST_P(ForwardNumerics, MatchesTheReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, ForwardNumerics, testing::Range(0, 23));
+INSTANTIATE_TEST_SUITE_P(Orders, ForwardNumerics, testing::ValuesIn(ColumnOrders(22)),
+                         ColumnOrderName);
 
 // Probes with known spectra that catch a single misplaced element at any
 // size: an impulse at an odd position (a pure phase ramp), a tone at an
 // integer bin (one peak of N), with one array in place and the other not.
-class ForwardProbes : public testing::TestWithParam<int32_t> {};
+class ForwardProbes : public testing::TestWithParam<ColumnOrder> {};
 
 TEST_P(ForwardProbes, ImpulseAndToneLandInTheirBins) {
-  const int32_t order = GetParam();
+  const auto [column, order] = GetParam();
+  SKIP_UNLESS_COLUMN_RUNS(column);
+  const ForwardFn forward = kForward[column];
   const int64_t n = int64_t{1} << order;
-  Plan plan(order, FftScaleNone);
+  Plan plan(order, FftScaleNone, column);
   std::vector<uint8_t> work(size_t(plan->workBytes) + 32);
   const int64_t position = (n / 3) | 1;
   std::vector<float> re(size_t(n), 0.0f), im(size_t(n), 0.0f), dim(static_cast<size_t>(n));
   re[size_t(position % n)] = 1.0f;
-  ASSERT_EQ(ComplexFftForward(re.data(), im.data(), re.data(), dim.data(), plan.get(), work.data()), StatusOk);
+  ASSERT_EQ(forward(re.data(), im.data(), re.data(), dim.data(), plan.get(), work.data()), StatusOk);
   double worst = 0;
   for (int64_t k = 0; k < n; ++k) {
     const double t = -2.0 * M_PI * double((position % n) * k % n) / double(n);
@@ -277,7 +313,7 @@ TEST_P(ForwardProbes, ImpulseAndToneLandInTheirBins) {
     re[size_t(j)] = float(std::cos(t)), im[size_t(j)] = float(std::sin(t));
   }
   std::vector<float> dre(static_cast<size_t>(n));
-  ASSERT_EQ(ComplexFftForward(re.data(), im.data(), dre.data(), im.data(), plan.get(), work.data()), StatusOk);
+  ASSERT_EQ(forward(re.data(), im.data(), dre.data(), im.data(), plan.get(), work.data()), StatusOk);
   worst = 0;
   for (int64_t k = 0; k < n; ++k) {
     const std::complex<double> expect = k == bin ? double(n) : 0.0;
@@ -286,7 +322,8 @@ TEST_P(ForwardProbes, ImpulseAndToneLandInTheirBins) {
   EXPECT_LT(worst, 1e-5 * double(n)) << "tone at " << bin;
 }
 
-// Order 23 is the first with two four-step levels.
-INSTANTIATE_TEST_SUITE_P(Orders, ForwardProbes, testing::Range(0, 24));
+// Order 23 is the first with two four-step levels of column 0.
+INSTANTIATE_TEST_SUITE_P(Orders, ForwardProbes, testing::ValuesIn(ColumnOrders(23)),
+                         ColumnOrderName);
 
 }  // namespace

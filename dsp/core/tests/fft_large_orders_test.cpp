@@ -1,41 +1,56 @@
-// Orders 23 to 27 of ComplexFftForward, and the interleaved drivers at their
-// first two-level order: minutes and gigabytes, so outside CI (label opt-in).
+// Orders 23 to 27 of ComplexFftForward in columns 0 and 1 (column 1 on
+// processors with SSE3), and the interleaved drivers at their first two-level
+// order: minutes and gigabytes, so outside CI (label opt-in).
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
+#include "dsp/core/fft_complex_column.h"
+#include "dsp/core/fft_complex_plan.h"
+#include "dsp/core/fft_complex_forward.h"
 #include "dsp/core/fft_interleaved_kernels.h"
 #include "dsp/core/tests/fft_reference.h"
 #include "dsp/core/tests/fft_split_signal.h"
 #include "dsp/core/tests/fft_test_plan.h"
+#include "dsp/core/tests/support/guarded_buffer.h"
 #include "dsp/dsp.h"
 
 namespace {
 
 using fft_reference::Spectrum;
 
-class LargeOrders : public testing::TestWithParam<int32_t> {};
+using CreateFn = int32_t (*)(FftPlanRecord**, int32_t, int32_t, int32_t);
+using ForwardFn = int32_t (*)(const float*, const float*, float*, float*, const FftPlanRecord*,
+                              uint8_t*);
+const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate};
+const ForwardFn kForward[] = {column0::ComplexFftForward, column1::ComplexFft::ComplexFftForward};
+
+class LargeOrders : public testing::TestWithParam<std::tuple<int32_t, int32_t>> {};
 
 // Out of place with one option, in place with another, bit for bit the same
-// up to the scaling; both against the reference.
+// up to the scaling; both against the reference. The caller's work buffer
+// is exactly workBytes + 32 bytes with guards around it.
 TEST_P(LargeOrders, ForwardMatchesTheReference) {
-  const int32_t order = GetParam();
+  const auto [column, order] = GetParam();
+  if (column == 1 && !__builtin_cpu_supports("sse3")) GTEST_SKIP() << "column 1 needs SSE3";
   const int64_t n = int64_t{1} << order;
   const Spectrum x = fft_reference::RandomSignal(n, uint32_t(order));
   const Spectrum want = fft_reference::Dft(x, -1);
   FftPlanRecord* none = nullptr;
   FftPlanRecord* inverse = nullptr;
-  ASSERT_EQ(ComplexFftCreate(&none, order, FftScaleNone, 0), StatusOk);
-  ASSERT_EQ(ComplexFftCreate(&inverse, order, FftScaleInverse, 0), StatusOk);
-  std::vector<uint8_t> work(size_t(none->workBytes) + 32);
+  ASSERT_EQ(kCreate[column](&none, order, FftScaleNone, 0), StatusOk);
+  ASSERT_EQ(kCreate[column](&inverse, order, FftScaleInverse, 0), StatusOk);
+  GuardedBuffer work(none->workBytes + 32, 7);
   SplitSignal in(n, 4), out(n, 8);
   in.Set(x);
-  ASSERT_EQ(ComplexFftForward(in.re.Floats(), in.im.Floats(), out.re.Floats(), out.im.Floats(),
-                              none, work.data()),
+  ASSERT_EQ(kForward[column](in.re.Floats(), in.im.Floats(), out.re.Floats(), out.im.Floats(),
+                             none, work.Bytes()),
             StatusOk);
+  EXPECT_TRUE(work.GuardsIntact());
   EXPECT_LT(fft_reference::RelativeL2(out.Get(), want), fft_reference::ErrorBound(order));
-  ASSERT_EQ(ComplexFftForward(in.re.Floats(), in.im.Floats(), in.re.Floats(), in.im.Floats(),
-                              inverse, nullptr),
+  ASSERT_EQ(kForward[column](in.re.Floats(), in.im.Floats(), in.re.Floats(), in.im.Floats(),
+                             inverse, nullptr),
             StatusOk);
   EXPECT_TRUE(std::memcmp(in.re.Bytes(), out.re.Bytes(), size_t(4 * n)) == 0 &&
               std::memcmp(in.im.Bytes(), out.im.Bytes(), size_t(4 * n)) == 0);
@@ -44,7 +59,8 @@ TEST_P(LargeOrders, ForwardMatchesTheReference) {
   EXPECT_EQ(ComplexFftDestroy(inverse), StatusOk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, LargeOrders, testing::Range(23, 28));
+INSTANTIATE_TEST_SUITE_P(Orders, LargeOrders,
+                         testing::Combine(testing::Values(0, 1), testing::Range(23, 28)));
 
 TEST(LargeOrders, InterleavedDriversWithTwoLevels) {
   const int32_t order = 23;

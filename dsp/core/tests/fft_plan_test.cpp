@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dsp/core/fft_complex_column.h"
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/fft_tables.h"
 #include "dsp/core/tests/support/counting_memory_table.h"
@@ -200,8 +201,8 @@ TEST(ComplexFftCreate, HintChangesOnlyItsOwnField) {
 class ColumnCreate : public testing::TestWithParam<int32_t> {};
 
 CreateFn CreateOf(int32_t column) {
-  const CreateFn fns[] = {column0::ComplexFftCreate, column1::ComplexFftCreate,
-                          column2::ComplexFftCreate, column3::ComplexFftCreate};
+  const CreateFn fns[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate,
+                          column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate};
   return fns[column];
 }
 
@@ -257,18 +258,6 @@ TEST_P(ColumnCreate, FailedAllocationsLeaveNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, ColumnCreate, testing::Values(0, 1, 2, 3));
-
-// Orders 4 and above of columns 1 to 3 wait for those columns' kernels: a
-// failure, with nothing allocated and *out untouched.
-TEST(ColumnCreate, LargerOrdersOfOtherColumnsAreNotBuilt) {
-  for (int32_t column = 1; column <= 3; ++column) {
-    memory_probe::Scope probe;
-    FftPlanRecord* out = kSentinel;
-    EXPECT_LT(CreateOf(column)(&out, 9, FftScaleNone, 0), 0);
-    EXPECT_EQ(out, kSentinel);
-    EXPECT_EQ(memory_probe::Get().allocations, 0);
-  }
-}
 
 TEST(ComplexFftCreate, OrdersBeyond27AreRefusedWithoutAllocating) {
   memory_probe::Scope probe;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/core/dispatch_rows.h"
+#include "dsp/core/fft_complex_column.h"
 #include "dsp/core/fft_complex_forward.h"
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/fft_small_kernels.h"
@@ -132,10 +133,10 @@ TEST(SmallFftKernels, EveryColumnFrontRunsItsRows) {
   using CreateFn = int32_t (*)(FftPlanRecord**, int32_t, int32_t, int32_t);
   using ForwardFn = int32_t (*)(const float*, const float*, float*, float*, const FftPlanRecord*,
                                 uint8_t*);
-  const CreateFn create[] = {column0::ComplexFftCreate, column1::ComplexFftCreate,
-                             column2::ComplexFftCreate, column3::ComplexFftCreate};
-  const ForwardFn forward[] = {column0::ComplexFftForward, column1::ComplexFftForward,
-                               column2::ComplexFftForward, column3::ComplexFftForward};
+  const CreateFn create[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate,
+                             column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate};
+  const ForwardFn forward[] = {column0::ComplexFftForward, column1::ComplexFft::ComplexFftForward,
+                               column2::ComplexFft::ComplexFftForward, column3::ComplexFft::ComplexFftForward};
   const Data in(77);
   for (int32_t order = 0; order <= 3; ++order) {
     const int32_t n = 1 << order;

@@ -21,10 +21,10 @@ struct FirColumn {
 };
 
 inline const FirColumn kFirColumns[] = {
-    {0, column0::FirCreate, column0::FirProcess},
-    {1, column1::FirCreate, column1::FirProcess},
-    {2, column2::FirCreate, column2::FirProcess},
-    {3, column3::FirCreate, column3::FirProcess},
+    {0, column0::Fir::FirCreate, column0::Fir::FirProcess},
+    {1, column1::Fir::FirCreate, column1::Fir::FirProcess},
+    {2, column2::Fir::FirCreate, column2::Fir::FirProcess},
+    {3, column3::Fir::FirCreate, column3::Fir::FirProcess},
 };
 
 inline void PrintTo(const FirColumn& c, std::ostream* os) { *os << "column " << c.column; }

@@ -125,7 +125,7 @@ TEST(FirCreate, TapSpectrumOfThePaddedTaps) {
     std::copy(taps.begin(), taps.end(), padded.begin());
     FftPlanRecord* plan = nullptr;
     ASSERT_EQ(RealFftCreate(&plan, __builtin_ctz(uint32_t(length)), FftScaleNone, 0), StatusOk);
-    ASSERT_EQ(column0::RealFftForwardNyquistSecond(padded.data(), want.data(), plan, nullptr), StatusOk);
+    ASSERT_EQ(column0::RealFft::RealFftForwardNyquistSecond(padded.data(), want.data(), plan, nullptr), StatusOk);
     EXPECT_EQ(std::memcmp(want.data(), fir->tapSpectrum, 4 * size_t(length)), 0) << n;
     RealFftDestroy(plan);
   }
@@ -203,7 +203,7 @@ TEST(FirCreate, SimdColumnsRefuseTheFftPathForNow) {
     if (c.column == 0) continue;
     memory_probe::Scope probe;
     FirState* fir = kSentinel;
-    EXPECT_EQ(c.create(&fir, taps.data(), 64, nullptr), StatusNotBuilt);
+    EXPECT_EQ(c.create(&fir, taps.data(), 64, nullptr), ErrNotBuilt);
     EXPECT_EQ(memory_probe::Get().allocations, 0);
     EXPECT_EQ(fir, kSentinel);
   }

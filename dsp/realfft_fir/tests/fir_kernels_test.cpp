@@ -22,9 +22,9 @@ struct KernelColumn {
 };
 
 const KernelColumn kKernelColumns[] = {
-    {1, column1::FirKernelDirect, column1::FirKernelDirectComplex, column1::FirKernelMultiRateComplex},
-    {2, column2::FirKernelDirect, column2::FirKernelDirectComplex, column2::FirKernelMultiRateComplex},
-    {3, column3::FirKernelDirect, column3::FirKernelDirectComplex, column3::FirKernelMultiRateComplex},
+    {1, column1::FirKernels::FirKernelDirect, column1::FirKernels::FirKernelDirectComplex, column1::FirKernels::FirKernelMultiRateComplex},
+    {2, column2::FirKernels::FirKernelDirect, column2::FirKernels::FirKernelDirectComplex, column2::FirKernels::FirKernelMultiRateComplex},
+    {3, column3::FirKernels::FirKernelDirect, column3::FirKernels::FirKernelDirectComplex, column3::FirKernels::FirKernelMultiRateComplex},
 };
 
 void PrintTo(const KernelColumn& c, std::ostream* os) { *os << "column " << c.column; }
@@ -217,8 +217,8 @@ TEST(FirKernelCopies, AgreeBitForBit) {
   const std::vector<float> h = RandomSignal(11, 6), x = RandomSignal(80, 7);
   TapTable table(h);
   std::vector<float> want(70), got(70);
-  column1::FirKernelDirect(table.Taps(), x.data() + 1, want.data() + 1, 69, 11);
-  for (auto* kernel : {column2::FirKernelDirect, column3::FirKernelDirect}) {
+  column1::FirKernels::FirKernelDirect(table.Taps(), x.data() + 1, want.data() + 1, 69, 11);
+  for (auto* kernel : {column2::FirKernels::FirKernelDirect, column3::FirKernels::FirKernelDirect}) {
     kernel(table.Taps(), x.data() + 1, got.data() + 1, 69, 11);
     EXPECT_EQ(std::memcmp(want.data() + 1, got.data() + 1, 4 * 69), 0);
   }

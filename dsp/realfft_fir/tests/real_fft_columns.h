@@ -27,22 +27,22 @@ struct RealFftColumn {
 };
 
 inline const RealFftColumn kRealFftColumns[] = {
-    {0, column0::RealFftCreate, column0::RealFftPlanSizes, column0::RealFftBuildPlan,
-     column0::RealFftWorkSize, column0::RealFftForward, column0::RealFftInverse,
-     column0::RealFftForwardNyquistSecond, column0::RealFftInverseNyquistSecond,
-     column0::RealSplitForward, column0::RealMergeInverse, column0::MulHalfSpectrum},
-    {1, column1::RealFftCreate, column1::RealFftPlanSizes, column1::RealFftBuildPlan,
-     column0::RealFftWorkSize, column1::RealFftForward, column1::RealFftInverse,
-     column1::RealFftForwardNyquistSecond, column1::RealFftInverseNyquistSecond,
-     column1::RealSplitForward, column1::RealMergeInverse, column1::MulHalfSpectrum},
-    {2, column2::RealFftCreate, column2::RealFftPlanSizes, column2::RealFftBuildPlan,
-     column2::RealFftWorkSize, column2::RealFftForward, column2::RealFftInverse,
-     column2::RealFftForwardNyquistSecond, column2::RealFftInverseNyquistSecond,
-     column2::RealSplitForward, column2::RealMergeInverse, column2::MulHalfSpectrum},
-    {3, column3::RealFftCreate, column3::RealFftPlanSizes, column3::RealFftBuildPlan,
-     column2::RealFftWorkSize, column3::RealFftForward, column3::RealFftInverse,
-     column3::RealFftForwardNyquistSecond, column3::RealFftInverseNyquistSecond,
-     column3::RealSplitForward, column3::RealMergeInverse, column3::MulHalfSpectrum},
+    {0, column0::RealFft::RealFftCreate, column0::RealFft::RealFftPlanSizes, column0::RealFft::RealFftBuildPlan,
+     column0::RealFftWorkSize, column0::RealFft::RealFftForward, column0::RealFft::RealFftInverse,
+     column0::RealFft::RealFftForwardNyquistSecond, column0::RealFft::RealFftInverseNyquistSecond,
+     column0::RealSpectrumKernels::RealSplitForward, column0::RealSpectrumKernels::RealMergeInverse, column0::RealSpectrumKernels::MulHalfSpectrum},
+    {1, column1::RealFft::RealFftCreate, column1::RealFft::RealFftPlanSizes, column1::RealFft::RealFftBuildPlan,
+     column0::RealFftWorkSize, column1::RealFft::RealFftForward, column1::RealFft::RealFftInverse,
+     column1::RealFft::RealFftForwardNyquistSecond, column1::RealFft::RealFftInverseNyquistSecond,
+     column1::RealSpectrumKernels::RealSplitForward, column1::RealSpectrumKernels::RealMergeInverse, column1::RealSpectrumKernels::MulHalfSpectrum},
+    {2, column2::RealFft::RealFftCreate, column2::RealFft::RealFftPlanSizes, column2::RealFft::RealFftBuildPlan,
+     column2::RealFftWorkSize, column2::RealFft::RealFftForward, column2::RealFft::RealFftInverse,
+     column2::RealFft::RealFftForwardNyquistSecond, column2::RealFft::RealFftInverseNyquistSecond,
+     column2::RealSpectrumKernels::RealSplitForward, column2::RealSpectrumKernels::RealMergeInverse, column2::RealSpectrumKernels::MulHalfSpectrum},
+    {3, column3::RealFft::RealFftCreate, column3::RealFft::RealFftPlanSizes, column3::RealFft::RealFftBuildPlan,
+     column2::RealFftWorkSize, column3::RealFft::RealFftForward, column3::RealFft::RealFftInverse,
+     column3::RealFft::RealFftForwardNyquistSecond, column3::RealFft::RealFftInverseNyquistSecond,
+     column3::RealSpectrumKernels::RealSplitForward, column3::RealSpectrumKernels::RealMergeInverse, column3::RealSpectrumKernels::MulHalfSpectrum},
 };
 
 // Columns 1 to 3, whose larger orders wait for their FFT kernel services.

@@ -161,10 +161,10 @@ TEST(RealSmallKernels, BitIdenticalEverywhereAndInPlace) {
 TEST(RealSmallKernels, EightPointRoundTrip) {
   const float x[8] = {0.5f, -1, 2, 0.25f, 3, -2, 1, 0.125f};
   float spectrum[8], y[8];
-  column0::RealFft8Forward(x, spectrum);
-  column0::RealFft8Inverse(spectrum, y);
+  column0::RealFftKernels::RealFft8Forward(x, spectrum);
+  column0::RealFftKernels::RealFft8Inverse(spectrum, y);
   for (int32_t i = 0; i < 8; ++i) EXPECT_NEAR(y[i], 8 * x[i], 1e-5) << i;
-  column0::RealFft8InverseScaled(spectrum, y, 0.125f);
+  column0::RealFftKernels::RealFft8InverseScaled(spectrum, y, 0.125f);
   for (int32_t i = 0; i < 8; ++i) EXPECT_NEAR(y[i], x[i], 1e-6) << i;
 }
 

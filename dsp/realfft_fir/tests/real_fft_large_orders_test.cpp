@@ -35,11 +35,11 @@ TEST_P(RealLargeOrders, ForwardInverseAndLayouts) {
             real_reference::ErrorBound(order));
 
   std::vector<float> data = xf;
-  ASSERT_EQ(column0::RealFftForwardNyquistSecond(data.data(), data.data(), plan.Get(), nullptr),
+  ASSERT_EQ(column0::RealFft::RealFftForwardNyquistSecond(data.data(), data.data(), plan.Get(), nullptr),
             StatusOk);
   EXPECT_EQ(data[1], spectrum[size_t(n - 1)]);
   EXPECT_EQ(std::memcmp(data.data() + 2, spectrum.data() + 1, 4 * size_t(n - 2)), 0);
-  ASSERT_EQ(column0::RealFftInverseNyquistSecond(data.data(), data.data(), plan.Get(), nullptr),
+  ASSERT_EQ(column0::RealFft::RealFftInverseNyquistSecond(data.data(), data.data(), plan.Get(), nullptr),
             StatusOk);
   EXPECT_LT(real_reference::RelativeL2(data.data(), x), 2 * real_reference::ErrorBound(order));
 

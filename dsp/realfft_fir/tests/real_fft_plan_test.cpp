@@ -80,7 +80,7 @@ TEST(RealFftPlanSizes, SimdColumnsAboveTheirLimitsWaitForTheirServices) {
   const int32_t firstLarge[] = {0, 18, 19, 19};
   for (const RealFftColumn* c = kSimdRealColumnsBegin; c != kSimdRealColumnsEnd; ++c) {
     Sizes s;
-    EXPECT_EQ(SizesOf(*c, firstLarge[c->column], s), StatusNotBuilt) << c->column;
+    EXPECT_EQ(SizesOf(*c, firstLarge[c->column], s), ErrNotBuilt) << c->column;
     EXPECT_EQ(s, Sizes{});
   }
 }
@@ -285,7 +285,7 @@ TEST(RealFftCreate, SimdColumnsRefuseLargerOrdersBeforeAllocating) {
     for (int32_t order : {4, 9, 11, 17, 20}) {
       memory_probe::Scope probe;
       FftPlanRecord* plan = kSentinel;
-      EXPECT_EQ(c->create(&plan, order, FftScaleNone, 0), StatusNotBuilt);
+      EXPECT_EQ(c->create(&plan, order, FftScaleNone, 0), ErrNotBuilt);
       EXPECT_EQ(memory_probe::Get().allocations, 0);
       EXPECT_EQ(plan, kSentinel);
     }
@@ -315,7 +315,7 @@ TEST(RealFftBuildPlan, WritesNothingOnFailure) {
         {&plan, 4, 3, memory.Bytes(), nullptr, ErrScaleOption},
         {&plan, 2, 16, memory.Bytes(), nullptr, ErrScaleOption},
         {&plan, 12, FftScaleNone, memory.Bytes(), nullptr, ErrNullPointer},
-        {&plan, 28, FftScaleNone, memory.Bytes(), scratch.Bytes(), c.column == 0 ? ErrNoMemory : StatusNotBuilt},
+        {&plan, 28, FftScaleNone, memory.Bytes(), scratch.Bytes(), c.column == 0 ? ErrNoMemory : ErrNotBuilt},
     };
     for (const auto& k : cases) {
       EXPECT_EQ(c.build(k.out, k.order, k.option, 0, k.memory, k.scratch), k.status)
@@ -323,7 +323,7 @@ TEST(RealFftBuildPlan, WritesNothingOnFailure) {
       EXPECT_EQ(std::memcmp(before.data(), memory.Bytes(), before.size()), 0);
     }
     if (c.column > 0) {
-      EXPECT_EQ(c.build(&plan, 4, FftScaleNone, 0, memory.Bytes(), nullptr), StatusNotBuilt);
+      EXPECT_EQ(c.build(&plan, 4, FftScaleNone, 0, memory.Bytes(), nullptr), ErrNotBuilt);
       EXPECT_EQ(std::memcmp(before.data(), memory.Bytes(), before.size()), 0);
     }
     EXPECT_EQ(plan, kSentinel);
@@ -346,7 +346,7 @@ TEST(RealFftDestroy, RefusesOtherRecordsAndMarksCallerMemory) {
   memory_probe::Scope probe;
   std::vector<uint8_t> memory(168 + 32);
   FftPlanRecord* plan = nullptr;
-  ASSERT_EQ(column0::RealFftBuildPlan(&plan, 2, FftScaleNone, 0, memory.data(), nullptr), StatusOk);
+  ASSERT_EQ(column0::RealFft::RealFftBuildPlan(&plan, 2, FftScaleNone, 0, memory.data(), nullptr), StatusOk);
   EXPECT_EQ(plan->owned, 0);
   EXPECT_EQ(RealFftDestroy(plan), StatusOk);
   EXPECT_EQ(plan->id, 0);

@@ -368,8 +368,8 @@ TEST(RealFftTransforms, SimdColumnsSmallOrdersAndTheirWait) {
     ASSERT_EQ(RealFftCreate(column0Plan.Out(), 5, FftScaleNone, 0), StatusOk);
     std::vector<float> x(32, 1.0f), y(32, 7.0f);
     for (Layout layout : kLayouts) {
-      EXPECT_EQ(Forward(*c, layout)(x.data(), y.data(), column0Plan.Get(), nullptr), StatusNotBuilt);
-      EXPECT_EQ(Inverse(*c, layout)(x.data(), y.data(), column0Plan.Get(), nullptr), StatusNotBuilt);
+      EXPECT_EQ(Forward(*c, layout)(x.data(), y.data(), column0Plan.Get(), nullptr), ErrNotBuilt);
+      EXPECT_EQ(Inverse(*c, layout)(x.data(), y.data(), column0Plan.Get(), nullptr), ErrNotBuilt);
     }
     for (float v : y) EXPECT_EQ(v, 7.0f);
   }

@@ -58,7 +58,7 @@ TEST_P(FourBinSteps, EqualTheOneBinForm) {
       const std::vector<float> data = RandomFloats(size_t(2 * m), uint32_t(order));
       std::vector<float> want = data, got = data;
       if (merge) {
-        column0::RealMergeInverse(data.data(), want.data(), m, pairs.data());
+        column0::RealSpectrumKernels::RealMergeInverse(data.data(), want.data(), m, pairs.data());
         c.merge(got.data(), got.data(), m, blocks.data());
         std::vector<float> separate(size_t(2 * m), 99.0f);
         c.merge(data.data(), separate.data(), m, blocks.data());
@@ -66,7 +66,7 @@ TEST_P(FourBinSteps, EqualTheOneBinForm) {
         EXPECT_EQ(separate[0], 99.0f);
         EXPECT_EQ(separate[1], 99.0f);
       } else {
-        column0::RealSplitForward(want.data(), m, pairs.data());
+        column0::RealSpectrumKernels::RealSplitForward(want.data(), m, pairs.data());
         c.split(got.data(), m, blocks.data());
       }
       EXPECT_EQ(std::memcmp(got.data(), want.data(), 4 * size_t(2 * m)), 0)
@@ -88,13 +88,13 @@ TEST(RealSpectrumSteps, MergeUndoesSplitTimesTwo) {
     const std::vector<float> split = PairTwiddles(order, false), merge = PairTwiddles(order, true);
     const std::vector<float> data = RandomFloats(size_t(2 * m), 3);
     std::vector<float> z = data;
-    column0::RealSplitForward(z.data(), m, split.data());
-    column0::RealMergeInverse(z.data(), z.data(), m, merge.data());
+    column0::RealSpectrumKernels::RealSplitForward(z.data(), m, split.data());
+    column0::RealSpectrumKernels::RealMergeInverse(z.data(), z.data(), m, merge.data());
     for (int32_t i = 2; i < 2 * m; ++i) EXPECT_NEAR(z[size_t(i)], 2 * data[size_t(i)], 1e-5) << i;
   }
   float one[2] = {1, 2};
-  column0::RealSplitForward(one, 1, nullptr);
-  column0::RealMergeInverse(one, one, 1, nullptr);
+  column0::RealSpectrumKernels::RealSplitForward(one, 1, nullptr);
+  column0::RealSpectrumKernels::RealMergeInverse(one, one, 1, nullptr);
   EXPECT_EQ(one[0], 1.0f);
   EXPECT_EQ(one[1], 2.0f);
 }
@@ -121,7 +121,7 @@ TEST_P(HalfSpectrumProduct, MatchesComplexProducts) {
     }
     // Every column gives column 0's bits.
     std::vector<float> base = data;
-    column0::MulHalfSpectrum(filter.data(), base.data(), n);
+    column0::RealSpectrumKernels::MulHalfSpectrum(filter.data(), base.data(), n);
     EXPECT_EQ(got, base) << n;
   }
 }

@@ -1,0 +1,270 @@
+// The large-order pieces of column 1: the bit-reversal kernels and the tiled
+// reversals against a plain scalar permutation (bit for bit, NaN payloads
+// and negative zeros included), the strip pass kernels on their documented
+// examples, the strip copies, the checked copy, and the facts of the
+// large-order plan tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <vector>
+
+#include "dsp/core/fft_complex_column.h"
+#include "dsp/core/fft_tables.h"
+#include "dsp/core/tests/support/guarded_buffer.h"
+#include "dsp/dsp.h"
+#include "dsp/fft_sse3/bit_reverse_kernels.h"
+#include "dsp/fft_sse3/fft_table_builders.h"
+#include "dsp/fft_sse3/soa_pass_kernels.h"
+#include "dsp/fft_sse3/tests/column_guard.h"
+
+namespace {
+
+using Reverse = BitReverseKernels<column1::Column>;
+using Tables = FftTableBuilders<column1::Column>;
+using Passes = SoaPassKernels<column1::Column>;
+
+int64_t ReverseBits(int64_t x, int32_t bits) {
+  int64_t r = 0;
+  for (int32_t b = 0; b < bits; ++b) r |= ((x >> b) & 1) << (bits - 1 - b);
+  return r;
+}
+
+// Distinct bit patterns, quiet NaNs with payloads and negative zeros among
+// them.
+std::vector<uint32_t> Patterns(int64_t n) {
+  std::vector<uint32_t> v(static_cast<size_t>(n));
+  for (int64_t i = 0; i < n; ++i) {
+    v[size_t(i)] = i % 7 == 3 ? 0x7fc00000u | uint32_t(i) : i % 11 == 5 ? 0x80000000u : uint32_t(i) * 2654435761u;
+  }
+  return v;
+}
+
+bool IsReversed(const float* got, const std::vector<uint32_t>& source, int32_t order) {
+  for (int64_t y = 0; y < int64_t(source.size()); ++y) {
+    uint32_t bits;
+    std::memcpy(&bits, got + y, 4);
+    if (bits != source[size_t(ReverseBits(y, order))]) return false;
+  }
+  return true;
+}
+
+class Column1Kernels : public testing::Test {
+ protected:
+  void SetUp() override { SKIP_UNLESS_COLUMN_RUNS(1); }
+};
+
+// The block kernels in place and copying (source order up to 2^17 elements,
+// destination order above), at 16-byte and 4-byte offsets, and the tiled
+// reversals from 4096 elements, in place and copying.
+TEST_F(Column1Kernels, PermutationsMatchThePlainReversal) {
+  for (int32_t order : {3, 4, 5, 8, 12, 13, 14, 17, 18, 20}) {
+    const int64_t n = int64_t{1} << order;
+    std::vector<int32_t> index(size_t(n / 4) + 8), blocked(size_t(n >> 12) + 1025 + 8);
+    Tables::BuildBitReverseIndex(order, index.data());
+    if (order >= 12) Tables::BuildBlockedBitReverseTable(order, 6, blocked.data());
+    const std::vector<uint32_t> source = Patterns(n);
+    for (int32_t offset : {0, 4}) {
+      GuardedBuffer in(4 * n, offset), out(4 * n, 8 - offset), work(32768, 0);
+      auto load = [&](GuardedBuffer& b) { std::memcpy(b.Bytes(), source.data(), size_t(4 * n)); };
+      load(in);
+      Reverse::BitReverseBlocksCopyF32(in.Floats(), out.Floats(), n, index.data());
+      EXPECT_TRUE(IsReversed(out.Floats(), source, order)) << "copy " << order << " " << offset;
+      EXPECT_TRUE(std::memcmp(in.Bytes(), source.data(), size_t(4 * n)) == 0);
+      Reverse::BitReverseBlocksInPlaceF32(in.Floats(), n, index.data());
+      EXPECT_TRUE(IsReversed(in.Floats(), source, order)) << "in place " << order << " " << offset;
+      if (order >= 12) {
+        load(in);
+        Reverse::SplitBlockedBitReverseCopy(in.Floats(), out.Floats(), int32_t(n), blocked.data(),
+                                            work.Floats());
+        EXPECT_TRUE(IsReversed(out.Floats(), source, order)) << "tiles copy " << order;
+        Reverse::SplitBlockedBitReverse(in.Floats(), int32_t(n), blocked.data(), work.Floats());
+        EXPECT_TRUE(IsReversed(in.Floats(), source, order)) << "tiles " << order;
+      }
+      EXPECT_TRUE(in.GuardsIntact() && out.GuardsIntact() && work.GuardsIntact());
+    }
+  }
+}
+
+// The pair-list kernel on every order it may get, and its small cases: N = 4
+// exchanges elements 1 and 2, N < 4 changes nothing; twice is the identity.
+TEST_F(Column1Kernels, PairListKernel) {
+  for (int32_t order = 0; order <= 13; ++order) {
+    const int64_t n = int64_t{1} << order;
+    std::vector<int32_t> pairs(size_t(n / 4) + 8);
+    column0::BuildBitReversePairs(order, pairs.data());
+    const std::vector<uint32_t> source = Patterns(n);
+    for (int32_t offset : {0, 4}) {
+      GuardedBuffer data(4 * n, offset);
+      std::memcpy(data.Bytes(), source.data(), size_t(4 * n));
+      Reverse::BitReversePairsInPlaceF32(data.Floats(), n, pairs.data());
+      if (order < 2) {
+        EXPECT_TRUE(std::memcmp(data.Bytes(), source.data(), size_t(4 * n)) == 0);
+      } else {
+        EXPECT_TRUE(IsReversed(data.Floats(), source, order)) << order << " " << offset;
+      }
+      Reverse::BitReversePairsInPlaceF32(data.Floats(), n, pairs.data());
+      EXPECT_TRUE(std::memcmp(data.Bytes(), source.data(), size_t(4 * n)) == 0) << order;
+      EXPECT_TRUE(data.GuardsIntact());
+    }
+  }
+}
+
+// Below 4096 elements the tiled reversal leaves the array alone.
+TEST_F(Column1Kernels, TiledReversalNeedsOneWholeTile) {
+  std::vector<float> data(2048, 1.5f), work(8192);
+  std::vector<int32_t> table(16, 0);
+  Reverse::SplitBlockedBitReverse(data.data(), 2048, table.data(), work.data());
+  for (float v : data) EXPECT_EQ(v, 1.5f);
+}
+
+using Spectrum = std::vector<std::complex<double>>;
+
+// Segments holding x0, x2, x1, x3 (radix 4) or x0, x4, x2, x6, x1, x5, x3,
+// x7 (radix 8), at m = 4 positions and unit twiddles, become the R-point
+// transforms in natural order; the inverse uses exp(+2 pi i q s / R), with
+// no division. Two groups with the same records equal two calls.
+TEST_F(Column1Kernels, SoaPassesTransformTheirSegments) {
+  using PassFn = void (*)(const float*, float*, uint64_t, int64_t, const float*);
+  struct Case {
+    int32_t radix, sign;
+    PassFn pass;
+  };
+  const Case cases[] = {{2, -1, Passes::SoaRadix2PassForward}, {2, +1, Passes::SoaRadix2PassInverse},
+                        {4, -1, Passes::SoaRadix4PassForward}, {4, +1, Passes::SoaRadix4PassInverse},
+                        {8, -1, Passes::SoaRadix8PassForward}, {8, +1, Passes::SoaRadix8PassInverse}};
+  for (const Case& c : cases) {
+    const int32_t bits = c.radix == 2 ? 1 : c.radix == 4 ? 2 : 3;
+    const int64_t m = 4, groups = 2;
+    alignas(16) float records[7 * 8 * 1];
+    for (int32_t k = 0; k < c.radix - 1; ++k) {
+      for (int32_t l = 0; l < 4; ++l) records[8 * k + l] = 1.0f, records[8 * k + 4 + l] = 0.0f;
+    }
+    // Point p of segment j of group g: value x_(rev(j)) of lane p.
+    std::vector<Spectrum> x(size_t(groups * m), Spectrum(size_t(c.radix)));
+    std::vector<float> buffer(size_t(2 * groups * c.radix * m) + 4);
+    float* data = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(buffer.data()) + 15) & ~uintptr_t{15});
+    for (int64_t g = 0; g < groups; ++g) {
+      for (int32_t j = 0; j < c.radix; ++j) {
+        for (int64_t p = 0; p < m; ++p) {
+          const std::complex<double> v(double(g * 100 + j * 10 + p), double(j - p) + 0.5);
+          x[size_t(g * m + p)][size_t(ReverseBits(j, bits))] = v;
+          const int64_t point = g * c.radix * m + j * m + p;
+          data[8 * (point / 4) + point % 4] = float(v.real());
+          data[8 * (point / 4) + 4 + point % 4] = float(v.imag());
+        }
+      }
+    }
+    c.pass(data, data, uint64_t(m), groups, records);
+    for (int64_t g = 0; g < groups; ++g) {
+      for (int64_t p = 0; p < m; ++p) {
+        for (int32_t q = 0; q < c.radix; ++q) {
+          std::complex<double> want = 0;
+          for (int32_t s = 0; s < c.radix; ++s) {
+            want += x[size_t(g * m + p)][size_t(s)] * std::polar(1.0, c.sign * 2 * M_PI * q * s / c.radix);
+          }
+          const int64_t point = g * c.radix * m + q * m + p;
+          EXPECT_NEAR(data[8 * (point / 4) + point % 4], want.real(), 1e-4) << c.radix << " " << c.sign;
+          EXPECT_NEAR(data[8 * (point / 4) + 4 + point % 4], want.imag(), 1e-4) << c.radix << " " << c.sign;
+        }
+      }
+    }
+  }
+}
+
+// Gather then scatter restores both arrays, at any alignment; the strip in
+// the work buffer is row by row in SoaBlocks.
+TEST_F(Column1Kernels, SplitStripCopies) {
+  const int64_t stride = 64, rows = 4, width = 16, first = 8;
+  for (int32_t offset : {0, 4, 8}) {
+    GuardedBuffer re(4 * stride * rows, offset), im(4 * stride * rows, offset), work(8 * rows * width, 0);
+    re.FillPattern(1), im.FillPattern(2);
+    std::vector<uint8_t> keepRe(re.Bytes(), re.Bytes() + re.Size()), keepIm(im.Bytes(), im.Bytes() + im.Size());
+    Passes::GatherSplitRows(re.Floats() + first, im.Floats() + first, work.Floats(), stride, rows, width);
+    for (int64_t r = 0; r < rows; ++r) {
+      for (int64_t p = 0; p < width; ++p) {
+        const int64_t point = r * width + p;
+        EXPECT_EQ(work.Floats()[8 * (point / 4) + point % 4], re.Floats()[first + r * stride + p]);
+        EXPECT_EQ(work.Floats()[8 * (point / 4) + 4 + point % 4], im.Floats()[first + r * stride + p]);
+      }
+    }
+    std::memset(re.Bytes(), 0, size_t(re.Size()));
+    std::memcpy(re.Bytes(), keepRe.data(), size_t(4 * first));
+    Passes::ScatterSplitRows(re.Floats() + first, im.Floats() + first, work.Floats(), stride, rows, width);
+    for (int64_t r = 0; r < rows; ++r) {
+      EXPECT_EQ(std::memcmp(re.Bytes() + 4 * (first + r * stride), keepRe.data() + 4 * (first + r * stride), 4 * width), 0);
+    }
+    EXPECT_EQ(std::memcmp(im.Bytes(), keepIm.data(), keepIm.size()), 0);
+    EXPECT_TRUE(re.GuardsIntact() && im.GuardsIntact() && work.GuardsIntact());
+  }
+}
+
+TEST_F(Column1Kernels, CopyBytesChecked) {
+  uint8_t a[8] = {1, 2, 3, 4, 5, 6, 7, 8}, b[8] = {};
+  EXPECT_EQ(Passes::CopyBytesChecked(a, b, 0), ErrSize);
+  EXPECT_EQ(Passes::CopyBytesChecked(a, nullptr, 8), ErrNullPointer);
+  EXPECT_EQ(Passes::CopyBytesChecked(nullptr, b, 8), ErrNullPointer);
+  for (uint8_t v : b) EXPECT_EQ(v, 0);
+  EXPECT_EQ(Passes::CopyBytesChecked(a, b, 8), StatusOk);
+  EXPECT_EQ(std::memcmp(a, b, 8), 0);
+}
+
+int64_t Offset(const FftPlanRecord* plan, const void* p) {
+  return reinterpret_cast<const uint8_t*>(p) - reinterpret_cast<const uint8_t*>(plan);
+}
+
+// Order 17: twiddles at T (the order-14 table), crossTwiddles[0] at 262336
+// bytes from the record holding 256 strips of 16 radix-8 records (917504
+// bytes), lane 0 of strip 0 equal to 1 + 0i for every k, workBytes 131072;
+// crossTwiddles[1] set only from order 25, between the order-14 row table
+// and crossTwiddles[0]; order 20 with the blocked bit-reversal table.
+TEST_F(Column1Kernels, LargeOrderPlanTables) {
+  FftPlanRecord* plan = nullptr;
+  ASSERT_EQ(column1::ComplexFft::ComplexFftCreate(&plan, 17, FftScaleNone, 0), StatusOk);
+  EXPECT_EQ(Offset(plan, plan->twiddles), 131264);
+  EXPECT_EQ(Offset(plan, plan->crossTwiddles[0]), 262336);
+  EXPECT_EQ(plan->crossTwiddles[1], nullptr);
+  EXPECT_EQ(plan->crossTwiddles[2], nullptr);
+  EXPECT_EQ(plan->workBytes, 131072);
+  EXPECT_EQ(256 * 16 * 224, 917504);
+  for (int64_t strip = 0; strip < 256; ++strip) {
+    const float* record = plan->crossTwiddles[0] + strip * 16 * 56;
+    for (int32_t k = 1; k < 8; ++k) {
+      // j = 64 strip for lane 0 of the strip's first record, L = 2^17.
+      const double angle = 2 * M_PI * double(k * 64 * strip) / 131072;
+      ASSERT_NEAR(record[8 * (k - 1)], std::cos(angle), 1.2e-7) << strip;
+      ASSERT_NEAR(record[8 * (k - 1) + 4], -std::sin(angle), 1.2e-7) << strip;
+      if (strip == 0) {
+        EXPECT_EQ(record[8 * (k - 1)], 1.0f);
+        EXPECT_EQ(record[8 * (k - 1) + 4], 0.0f);
+      }
+    }
+  }
+  // The last record of the region: strip 255, group 15, lane 3 (j = 16383), k = 7.
+  const float* last = plan->crossTwiddles[0] + 917504 / 4 - 8;
+  EXPECT_NEAR(last[3], std::cos(2 * M_PI * 7.0 * 16383 / 131072), 1.2e-7);
+  EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+
+  ASSERT_EQ(column1::ComplexFft::ComplexFftCreate(&plan, 20, FftScaleNone, 0), StatusOk);
+  EXPECT_EQ(plan->workBytes, 524288);
+  const int32_t tiles[4] = {0, 8192, 4096, 12288};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(plan->bitReverseTable[i], tiles[i]);
+  EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+
+  for (int32_t order : {24, 25}) {
+    ASSERT_EQ(column1::ComplexFft::ComplexFftCreate(&plan, order, FftScaleNone, 0), StatusOk);
+    if (order == 24) {
+      EXPECT_EQ(plan->crossTwiddles[1], nullptr);
+    } else {
+      // twiddles (2^14 points, 131072 bytes), then depth 1 (order 17), then depth 0.
+      EXPECT_EQ(plan->crossTwiddles[1], plan->twiddles + 131072 / 4);
+      EXPECT_EQ(plan->crossTwiddles[0], plan->crossTwiddles[1] + 8 * 131072 / 4);
+      EXPECT_EQ(plan->workBytes, 262144);
+    }
+    EXPECT_EQ(plan->crossTwiddles[2], nullptr);
+    EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+  }
+}
+
+}  // namespace

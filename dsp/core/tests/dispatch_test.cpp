@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
-#include "dsp/core/dispatch_rows.h"
+#include "dsp/core/aligned_alloc.h"
+#include "dsp/core/fft_complex_column.h"
+#include "dsp/core/fft_complex_forward.h"
+#include "dsp/core/fft_complex_plan.h"
+#include "dsp/core/vector_ops.h"
 #include "dsp/core/pending_operations.h"
 #include "dsp/dsp.h"
 
@@ -25,39 +31,86 @@ TEST(StatusCodes, HaveTheirValues) {
 
 TEST(Dispatch, IndexStartsAtBaselineColumn) { EXPECT_EQ(CpuVariantIndex, 0); }
 
+template <typename Fn>
+CpuVariantEntry Entry(Fn* fn) {
+  return reinterpret_cast<CpuVariantEntry>(fn);
+}
+
+// 17 operation rows and 24 small-kernel rows, four columns.
+TEST(Dispatch, TableShape) {
+  EXPECT_EQ(CpuVariantRows, 41);
+  EXPECT_EQ(CpuVariantColumns, 4);
+  for (int32_t row = 0; row < 41; ++row) {
+    for (int32_t c = 0; c < 4; ++c) EXPECT_NE(CpuVariantTable[row][c], nullptr) << row << "," << c;
+  }
+}
+
+// AlignedFree (row 0), AlignedAllocFloats (3), FirDestroy (4), IirDestroy
+// (7), RealFftDestroy (13) and ComplexFftDestroy (14): one function in every
+// column.
 TEST(Dispatch, SharedRowsHoldOneFunction) {
-  for (int32_t row : {RowAlignedFree, RowAlignedAllocFloats, RowFirDestroy, RowIirDestroy,
-                      RowRealFftDestroy, RowComplexFftDestroy}) {
-    for (int32_t c = 1; c < CpuVariantColumns; ++c) {
-      EXPECT_EQ(CpuVariantTable[row][c], CpuVariantTable[row][0]) << "row " << row;
-    }
+  for (int32_t row : {0, 3, 4, 7, 13, 14}) {
+    for (int32_t c = 1; c < 4; ++c) EXPECT_EQ(CpuVariantTable[row][c], CpuVariantTable[row][0]) << "row " << row;
   }
+  EXPECT_EQ(CpuVariantTable[0][0], Entry(column0::AlignedFree));
+  EXPECT_EQ(CpuVariantTable[3][0], Entry(column0::AlignedAllocFloats));
+  EXPECT_EQ(CpuVariantTable[14][0], Entry(column0::ComplexFftDestroy));
 }
 
-TEST(Dispatch, EveryEntryIsFilled) {
-  for (int32_t row = 0; row < CpuVariantRows; ++row) {
-    for (int32_t c = 0; c < CpuVariantColumns; ++c) {
-      EXPECT_NE(CpuVariantTable[row][c], nullptr) << row << "," << c;
-    }
-  }
-}
-
-TEST(Dispatch, ZeroFloatsHasOneBuildPerColumn) {
+// ZeroFloats (row 6), ComplexFftForward (15) and ComplexFftCreate (16):
+// each column's own build.
+TEST(Dispatch, PerColumnRowsHoldTheColumnsBuilds) {
+  const CpuVariantEntry zero[] = {Entry(column0::Vector::ZeroFloats), Entry(column1::Vector::ZeroFloats),
+                                  Entry(column2::Vector::ZeroFloats), Entry(column3::Vector::ZeroFloats)};
+  const CpuVariantEntry forward[] = {
+      Entry(column0::ComplexFftForward), Entry(column1::ComplexFft::ComplexFftForward),
+      Entry(column2::ComplexFft::ComplexFftForward), Entry(column3::ComplexFft::ComplexFftForward)};
+  const CpuVariantEntry create[] = {
+      Entry(column0::ComplexFftCreate), Entry(column1::ComplexFft::ComplexFftCreate),
+      Entry(column2::ComplexFft::ComplexFftCreate), Entry(column3::ComplexFft::ComplexFftCreate)};
   std::set<CpuVariantEntry> builds;
-  for (int32_t c = 0; c < CpuVariantColumns; ++c) builds.insert(CpuVariantTable[RowZeroFloats][c]);
-  EXPECT_EQ(builds.size(), 4u);
+  for (int32_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(CpuVariantTable[6][c], zero[c]) << c;
+    EXPECT_EQ(CpuVariantTable[15][c], forward[c]) << c;
+    EXPECT_EQ(CpuVariantTable[16][c], create[c]) << c;
+    builds.insert({zero[c], forward[c], create[c]});
+  }
+  EXPECT_EQ(builds.size(), 12u);
 }
 
-// The entry point continues in the column the index names, whatever it is.
-TEST(Dispatch, EntryPointFollowsIndex) {
+// The entry points continue in the column the index names, whatever it is:
+// ZeroFloats with its checks, and ComplexFftCreate making the column's own
+// plan (order 17: column 0's work buffer is 8192 bytes, column 1's four-step
+// plan 131072, the direct plan of columns 2 and 3 1048576), which
+// ComplexFftForward then runs as the column's build does.
+TEST(Dispatch, EntryPointsFollowTheIndex) {
   std::vector<float> data(37, 1.0f);
-  for (int32_t c = 0; c < CpuVariantColumns; ++c) {
+  const int32_t workBytes[4] = {8192, 131072, 1048576, 1048576};
+  using ForwardFn = int32_t (*)(const float*, const float*, float*, float*, const FftPlanRecord*,
+                                uint8_t*);
+  const ForwardFn forward[] = {column0::ComplexFftForward, column1::ComplexFft::ComplexFftForward,
+                               column2::ComplexFft::ComplexFftForward,
+                               column3::ComplexFft::ComplexFftForward};
+  const bool simd = __builtin_cpu_supports("ssse3");
+  const int32_t n = 1 << 17;
+  std::vector<float> re(n), im(n, 0.0f), viaEntry(2 * size_t(n), -1.0f), direct(2 * size_t(n), -1.0f);
+  for (int32_t i = 0; i < n; ++i) re[size_t(i)] = float(i % 7) - 3.0f;
+  for (int32_t c = 0; c < 4; ++c) {
     CpuVariantIndex = c;
     std::fill(data.begin(), data.end(), 1.0f);
     EXPECT_EQ(ZeroFloats(data.data(), 37), StatusOk);
     for (float v : data) EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(ZeroFloats(nullptr, 4), ErrNullPointer);
     EXPECT_EQ(ZeroFloats(data.data(), 0), ErrSize);
+    if (c > 0 && !simd) continue;
+    FftPlanRecord* plan = nullptr;
+    ASSERT_EQ(ComplexFftCreate(&plan, 17, FftScaleNone, 0), StatusOk) << c;
+    EXPECT_EQ(plan->workBytes, workBytes[c]) << c;
+    const int32_t status = ComplexFftForward(re.data(), im.data(), viaEntry.data(), viaEntry.data() + n,
+                                             plan, nullptr);
+    EXPECT_EQ(status, forward[c](re.data(), im.data(), direct.data(), direct.data() + n, plan, nullptr)) << c;
+    EXPECT_EQ(viaEntry, direct) << c;
+    EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
   }
   CpuVariantIndex = 0;
 }

@@ -24,6 +24,8 @@
 #include <cstdint>
 
 // ---- Status codes ----------------------------------------------------------
+// Each operation below lists every status it returns today, in the order of
+// its checks.
 inline constexpr int32_t StatusOk = 0;
 inline constexpr int32_t ErrSize = -6;                     // length or count <= 0
 inline constexpr int32_t ErrNullPointer = -8;              // required pointer null
@@ -36,6 +38,11 @@ inline constexpr int32_t ErrIirOrder = -25;                // IIR order <= 0
 inline constexpr int32_t ErrFirTapCount = -26;             // FIR tap count <= 0
 inline constexpr int32_t WarnOtherVendor = 20;             // column set; other vendor
 inline constexpr int32_t WarnCpuCodeRejected = 21;         // code unknown; column kept
+// The operation has no build in this column yet: nothing was done, no out
+// pointer was written.
+inline constexpr int32_t ErrNotBuilt = -1;
+// The two warnings come from the column selection (cpu_variant_select.h); no
+// operation below returns them.
 
 // ---- FFT scale options -----------------------------------------------------
 // Forward and inverse results are unnormalised unless the option scales them.
@@ -74,19 +81,24 @@ extern const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns];
 
 // ---- Memory ----------------------------------------------------------------
 // A block of count floats at a 32-byte boundary, uninitialised; null for a
-// count <= 0 or when memory runs out. Release it with AlignedFree only.
+// count <= 0 or when memory runs out. Release it with AlignedFree only. No
+// status.
 float* AlignedAllocFloats(int32_t count);
-// Releases a block of this library's allocators; null is ignored.
+// Releases a block of this library's allocators; null is ignored. No status.
 void AlignedFree(void* block);
 
 // ---- Vector fill -----------------------------------------------------------
-// Sets count floats to +0.0. ErrNullPointer, then ErrSize for count <= 0.
+// Sets count floats to +0.0. Every column: ErrNullPointer (destination
+// null), ErrSize (count <= 0), else StatusOk.
 int32_t ZeroFloats(float* destination, int32_t count);
 
 // ---- Complex FFT on split real/imaginary arrays ----------------------------
 // A plan for N = 2^order points (order 0..27) with one scale option; hint is
-// stored and not used. ErrNullPointer, ErrOrderRange, ErrScaleOption,
-// ErrNoMemory, in that order of checks.
+// stored and not used. ErrNullPointer (out null), ErrOrderRange (order
+// outside 0..30), ErrScaleOption (not 1, 2, 4 or 8), ErrNoMemory (in column
+// 0 for orders 28 to 30, whose byte counts do not fit 32 bits, and in every
+// column for an allocation that fails), else StatusOk. Columns 1 to 3 make
+// orders 0..3 as column 0 does and answer ErrNotBuilt for orders 4 and up.
 int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
                          int32_t hint);
 // X[k] = sum x[n] exp(-2 pi i n k / N), times the plan's forward factor.
@@ -97,11 +109,20 @@ int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption
 // buffer up to 4096 points and at most 32768 bytes above, so 32768 + 32
 // bytes always suffice there; 512 points never allocate.
 // Column 1 needs 8N bytes (plus 32 for the alignment) from 16 points on.
+// ErrNullPointer (plan null), ErrTagMismatch (not a complex plan),
+// ErrNullPointer (a data array null), ErrNoMemory (the plan needs a work
+// buffer, none is given and none can be allocated), else StatusOk; columns 2
+// and 3 answer ErrNotBuilt for plans of order 4 and above.
 int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,
                           float* dstIm, const FftPlanRecord* plan, uint8_t* work);
+// Every column: ErrNullPointer (plan null), ErrTagMismatch (not a complex
+// plan, or destroyed already), else StatusOk.
 int32_t ComplexFftDestroy(FftPlanRecord* plan);
 
-// ---- Real FFT --------------------------------------------------------------
+// ---- Real FFT and FIR filter -----------------------------------------------
+// Not built yet in any column: every one of the operations in these two
+// sections returns ErrNotBuilt and writes nothing, out pointers included.
+
 // The spectrum of N real points is N floats: R0, R1, I1, ..., R(N/2-1),
 // I(N/2-1), R(N/2). src and dst may be the same array.
 int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
@@ -120,9 +141,26 @@ int32_t FirProcess(const float* src, float* dst, int32_t length, FirState* state
 int32_t FirDestroy(FirState* state);
 
 // ---- IIR filter ------------------------------------------------------------
-// taps: b0..bN then a0..aN; delayLine or null for silence.
+// A recursive filter of order N >= 1 in transposed direct form II:
+// y[n] = (sum_k bk x[n-k] - sum_(k>=1) ak y[n-k]) / a0.
+// taps: b0..bN then a0..aN (2N + 2 floats); delayLine: the starting state
+// (N floats) or null for silence. The coefficients are the taps times 1/a0.
+// Every column: ErrNullPointer (taps, then out null), ErrIirOrder (N <= 0),
+// ErrNoMemory (the allocation fails, or the record would exceed 2^31 - 1
+// bytes), ErrZeroLeadingCoefficient (a0 equal to 0; NaN and infinities are
+// accepted), else StatusOk. The record is laid out for the column that made
+// it and is processed only by that column.
 int32_t IirCreate(IirState** out, const float* taps, int32_t order,
                   const float* delayLine);
+// length samples through the filter; the state carries over, so consecutive
+// calls act as one signal (up to rounding). Any alignment; out of place the
+// arrays do not overlap. Allocates nothing; one record serves one caller at
+// a time. Every column: ErrNullPointer (state, src, dst null; in place the
+// state, then data), ErrSize (length <= 0), ErrTagMismatch (not an IIR
+// record), with nothing touched, else StatusOk. Also runs II02 records
+// (biquad cascades), which no operation here makes.
 int32_t IirProcess(const float* src, float* dst, int32_t length, IirState* state);
 int32_t IirProcessInPlace(float* data, int32_t length, IirState* state);
+// Every column: ErrNullPointer (state null), ErrTagMismatch (a record of
+// another kind; nothing freed), else StatusOk.
 int32_t IirDestroy(IirState* state);

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfftw3-dev
   libzita-convolver-dev  # reference engine of the convolver benchmark only
+  libmysofa-dev  # the table generator and its measured set; not the product
   g++-mingw-w64-x86-64
 )
 

@@ -7,6 +7,8 @@
 #include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
+#include "dsp/iir/iir_create.h"
+#include "dsp/iir/iir_process.h"
 
 int32_t CpuVariantIndex = 0;
 
@@ -43,11 +45,11 @@ const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns] = {
     /*  2 FirProcess          */ SHARED(pending::FirProcess),
     /*  3 AlignedAllocFloats  */ SHARED(column0::AlignedAllocFloats),
     /*  4 FirDestroy          */ SHARED(pending::FirDestroy),
-    /*  5 IirProcess          */ SHARED(pending::IirProcess),
+    /*  5 IirProcess          */ PER_COLUMN(IirProcessing::IirProcess),
     /*  6 ZeroFloats          */ PER_COLUMN(Vector::ZeroFloats),
-    /*  7 IirDestroy          */ SHARED(pending::IirDestroy),
-    /*  8 IirProcessInPlace   */ SHARED(pending::IirProcessInPlace),
-    /*  9 IirCreate           */ SHARED(pending::IirCreate),
+    /*  7 IirDestroy          */ SHARED(column0::IirDestroy),
+    /*  8 IirProcessInPlace   */ PER_COLUMN(IirProcessing::IirProcessInPlace),
+    /*  9 IirCreate           */ PER_COLUMN(IirCreation::IirCreate),
     /* 10 RealFftForward      */ SHARED(pending::RealFftTransform),
     /* 11 RealFftInverse      */ SHARED(pending::RealFftTransform),
     /* 12 RealFftCreate       */ SHARED(pending::FftCreate),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/core/pending_operations.h"
+#include "dsp/core/tests/support/scripted_cpuid.h"
 #include "dsp/dsp.h"
+#include "dsp/iir/iir_create.h"
+#include "dsp/iir/iir_process.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ TEST(StatusCodes, HaveTheirValues) {
       {ErrNoMemory, -9},     {ErrZeroLeadingCoefficient, -10},
       {ErrOrderRange, -15},  {ErrScaleOption, -16}, {ErrTagMismatch, -17},
       {ErrIirOrder, -25},    {ErrFirTapCount, -26}, {WarnOtherVendor, 20},
-      {WarnCpuCodeRejected, 21}};
+      {WarnCpuCodeRejected, 21}, {ErrNotBuilt, -1}};
   for (const auto& [code, value] : codes) EXPECT_EQ(code, value);
   EXPECT_EQ(FftScaleForward, 1);
   EXPECT_EQ(FftScaleInverse, 2);
@@ -54,37 +58,52 @@ TEST(Dispatch, SharedRowsHoldOneFunction) {
   }
   EXPECT_EQ(CpuVariantTable[0][0], Entry(column0::AlignedFree));
   EXPECT_EQ(CpuVariantTable[3][0], Entry(column0::AlignedAllocFloats));
+  EXPECT_EQ(CpuVariantTable[7][0], Entry(column0::IirDestroy));
   EXPECT_EQ(CpuVariantTable[14][0], Entry(column0::ComplexFftDestroy));
 }
 
-// ZeroFloats (row 6), ComplexFftForward (15) and ComplexFftCreate (16):
-// each column's own build.
+// IirProcess (row 5), ZeroFloats (6), IirProcessInPlace (8), IirCreate (9),
+// ComplexFftForward (15) and ComplexFftCreate (16): each column's own build.
 TEST(Dispatch, PerColumnRowsHoldTheColumnsBuilds) {
-  const CpuVariantEntry zero[] = {Entry(column0::Vector::ZeroFloats), Entry(column1::Vector::ZeroFloats),
-                                  Entry(column2::Vector::ZeroFloats), Entry(column3::Vector::ZeroFloats)};
-  const CpuVariantEntry forward[] = {
-      Entry(column0::ComplexFftForward), Entry(column1::ComplexFft::ComplexFftForward),
-      Entry(column2::ComplexFft::ComplexFftForward), Entry(column3::ComplexFft::ComplexFftForward)};
-  const CpuVariantEntry create[] = {
-      Entry(column0::ComplexFftCreate), Entry(column1::ComplexFft::ComplexFftCreate),
-      Entry(column2::ComplexFft::ComplexFftCreate), Entry(column3::ComplexFft::ComplexFftCreate)};
+  struct Row {
+    int32_t row;
+    CpuVariantEntry builds[4];
+  };
+  const Row rows[] = {
+      {5, {Entry(column0::IirProcessing::IirProcess), Entry(column1::IirProcessing::IirProcess),
+           Entry(column2::IirProcessing::IirProcess), Entry(column3::IirProcessing::IirProcess)}},
+      {6, {Entry(column0::Vector::ZeroFloats), Entry(column1::Vector::ZeroFloats),
+           Entry(column2::Vector::ZeroFloats), Entry(column3::Vector::ZeroFloats)}},
+      {8, {Entry(column0::IirProcessing::IirProcessInPlace), Entry(column1::IirProcessing::IirProcessInPlace),
+           Entry(column2::IirProcessing::IirProcessInPlace), Entry(column3::IirProcessing::IirProcessInPlace)}},
+      {9, {Entry(column0::IirCreation::IirCreate), Entry(IirCreationOps<column1::Column>::IirCreate),
+           Entry(IirCreationOps<column2::Column>::IirCreate), Entry(IirCreationOps<column3::Column>::IirCreate)}},
+      {15, {Entry(column0::ComplexFftForward), Entry(column1::ComplexFft::ComplexFftForward),
+            Entry(column2::ComplexFft::ComplexFftForward), Entry(column3::ComplexFft::ComplexFftForward)}},
+      {16, {Entry(column0::ComplexFftCreate), Entry(column1::ComplexFft::ComplexFftCreate),
+            Entry(column2::ComplexFft::ComplexFftCreate), Entry(column3::ComplexFft::ComplexFftCreate)}},
+  };
   std::set<CpuVariantEntry> builds;
-  for (int32_t c = 0; c < 4; ++c) {
-    EXPECT_EQ(CpuVariantTable[6][c], zero[c]) << c;
-    EXPECT_EQ(CpuVariantTable[15][c], forward[c]) << c;
-    EXPECT_EQ(CpuVariantTable[16][c], create[c]) << c;
-    builds.insert({zero[c], forward[c], create[c]});
+  for (const Row& r : rows) {
+    for (int32_t c = 0; c < 4; ++c) {
+      EXPECT_EQ(CpuVariantTable[r.row][c], r.builds[c]) << "row " << r.row << " column " << c;
+      builds.insert(r.builds[c]);
+    }
   }
-  EXPECT_EQ(builds.size(), 12u);
+  EXPECT_EQ(builds.size(), 4 * std::size(rows));
 }
 
-// The entry points continue in the column the index names, whatever it is:
-// ZeroFloats with its checks, and ComplexFftCreate making the column's own
-// plan (order 17: column 0's work buffer is 8192 bytes, column 1's four-step
-// plan 131072, the direct plan of columns 2 and 3 1048576), which
-// ComplexFftForward then runs as the column's build does.
+// The entry points continue in the column the index names, whatever it is.
+// ZeroFloats: the builds are told apart by what they ask the processor (on
+// a block beyond 512 KiB the zero fill of columns 1 to 3 asks for the cache
+// size, leaf 2; column 0's plain loop asks nothing), with the same result and
+// statuses. ComplexFftCreate makes the column's own plan (order 17: column
+// 0's work buffer is 8192 bytes, column 1's four-step plan 131072, the direct
+// plan of columns 2 and 3 1048576), which ComplexFftForward then runs as the
+// column's build does.
 TEST(Dispatch, EntryPointsFollowTheIndex) {
-  std::vector<float> data(37, 1.0f);
+  const int32_t count = 0x80000 / 4 + 16;
+  std::vector<float> data(size_t(count), 1.0f);
   const int32_t workBytes[4] = {8192, 131072, 1048576, 1048576};
   using ForwardFn = int32_t (*)(const float*, const float*, float*, float*, const FftPlanRecord*,
                                 uint8_t*);
@@ -97,11 +116,16 @@ TEST(Dispatch, EntryPointsFollowTheIndex) {
   for (int32_t i = 0; i < n; ++i) re[size_t(i)] = float(i % 7) - 3.0f;
   for (int32_t c = 0; c < 4; ++c) {
     CpuVariantIndex = c;
-    std::fill(data.begin(), data.end(), 1.0f);
-    EXPECT_EQ(ZeroFloats(data.data(), 37), StatusOk);
-    for (float v : data) EXPECT_EQ(v, 0.0f);
-    EXPECT_EQ(ZeroFloats(nullptr, 4), ErrNullPointer);
-    EXPECT_EQ(ZeroFloats(data.data(), 0), ErrSize);
+    {
+      scripted_cpuid::Scope processor(scripted_cpuid::ReferenceVendor({0x4d}, 1));
+      std::fill(data.begin(), data.end(), 1.0f);
+      const int32_t asked = scripted_cpuid::Calls(2);
+      EXPECT_EQ(ZeroFloats(data.data(), count), StatusOk) << "column " << c;
+      EXPECT_EQ(scripted_cpuid::Calls(2) - asked, c == 0 ? 0 : 1) << "column " << c;
+      EXPECT_EQ(std::count(data.begin(), data.end(), 0.0f), count) << "column " << c;
+      EXPECT_EQ(ZeroFloats(nullptr, 4), ErrNullPointer) << "column " << c;
+      EXPECT_EQ(ZeroFloats(data.data(), 0), ErrSize) << "column " << c;
+    }
     if (c > 0 && !simd) continue;
     FftPlanRecord* plan = nullptr;
     ASSERT_EQ(ComplexFftCreate(&plan, 17, FftScaleNone, 0), StatusOk) << c;
@@ -122,17 +146,12 @@ TEST(Dispatch, PendingOperationsReportFailure) {
   for (float& v : buffer) v = sentinel;
   const float taps[4] = {1, 0, 0, 0};
   FirState* fir = nullptr;
-  IirState* iir = nullptr;
   FftPlanRecord* plan = nullptr;
 
   const int32_t statuses[] = {
       pending::FirCreate(&fir, taps, 4, nullptr),
       pending::FirProcess(buffer, buffer, 16, fir),
       pending::FirDestroy(fir),
-      pending::IirCreate(&iir, taps, 1, nullptr),
-      pending::IirProcess(buffer, buffer, 16, iir),
-      pending::IirProcessInPlace(buffer, 16, iir),
-      pending::IirDestroy(iir),
       pending::FftCreate(&plan, 4, FftScaleNone, 0),
       pending::RealFftTransform(buffer, buffer, plan, nullptr),
       pending::SplitFftColumnPlanSizes(4, FftScaleNone, 0, nullptr, nullptr, nullptr),
@@ -140,11 +159,10 @@ TEST(Dispatch, PendingOperationsReportFailure) {
       pending::SplitFftColumnTransform(buffer, buffer, buffer, buffer, plan, buffer),
       pending::FftDestroy(plan),
   };
-  for (int32_t status : statuses) EXPECT_LT(status, 0);
+  for (int32_t status : statuses) EXPECT_EQ(status, ErrNotBuilt);
   pending::RealKernel(buffer, buffer);
   pending::RealKernelScaled(buffer, buffer, 2.0f);
   EXPECT_EQ(fir, nullptr);
-  EXPECT_EQ(iir, nullptr);
   EXPECT_EQ(plan, nullptr);
   for (float v : buffer) EXPECT_EQ(v, sentinel);
 }

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace convolver_harness {
 
@@ -47,7 +47,7 @@ Planar Silence(int32_t channels, int32_t frames) {
   return Planar(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
 }
 
-Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk) {
+Planar Render(AudioModule& module, const Planar& input, int32_t chunk) {
   const int32_t channels = static_cast<int32_t>(input.size());
   const int32_t frames = static_cast<int32_t>(input[0].size());
   Planar output = Silence(2, frames);
@@ -60,7 +60,7 @@ Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk) 
       inPtr.push_back(in[size_t(c)].data());
     }
     for (auto& o : out) outPtr.push_back(o.data());
-    if (convolver.Process(inPtr.data(), outPtr.data(), n) != n) return {};
+    if (module.Process(inPtr.data(), outPtr.data(), n) != n) return {};
     for (int32_t c = 0; c < 2; ++c) {
       std::memcpy(output[size_t(c)].data() + p, out[size_t(c)].data(), sizeof(float) * size_t(n));
     }
@@ -68,10 +68,33 @@ Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk) 
   return output;
 }
 
+void RenderInPlace(SurroundConvolver& convolver, Planar& in, Planar& out, int32_t chunk) {
+  const int32_t channels = static_cast<int32_t>(in.size());
+  const int32_t frames = static_cast<int32_t>(in[0].size());
+  float* inPtr[MaxModuleChannels] = {};
+  float* outPtr[2] = {};
+  for (int32_t p = 0; p < frames; p += chunk) {
+    for (int32_t c = 0; c < channels; ++c) inPtr[c] = in[size_t(c)].data() + p;
+    for (int32_t c = 0; c < 2; ++c) outPtr[c] = out[size_t(c)].data() + p;
+    convolver.Process(inPtr, outPtr, std::min(chunk, frames - p));
+  }
+}
+
 void Prepare(SurroundConvolver& convolver, int32_t channels, const FilterSet& filters) {
+  Prepare(convolver, channels, filters.Heads(), filters.Tails());
+}
+
+void Prepare(SurroundConvolver& convolver, int32_t channels, const HeadResponses& heads,
+             const TailResponses& tails) {
   const WAVEFORMATEXTENSIBLE f = FloatFormat(static_cast<uint16_t>(channels));
   convolver.SetFormat(&f);
-  convolver.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  convolver.LoadFilters(heads, 1024, tails, 3072);
+}
+
+Planar Impulse(int32_t channels, int32_t channel, int32_t frames, int32_t at) {
+  Planar p = Silence(channels, frames);
+  p[size_t(channel)][size_t(at)] = 1.0f;
+  return p;
 }
 
 namespace {

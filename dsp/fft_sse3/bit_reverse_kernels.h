@@ -25,8 +25,8 @@
 // permuted by a pair-list kernel (BitReverseTileCF32 for complex floats,
 // BitReversePairsInPlaceF32 for floats). In place, tile pairs are
 // exchanged through two halves of the work buffer (32768 bytes each for
-// complex floats, 16384 for floats); the copy form reads each partner tile
-// of the source into the first half and writes it to the destination. The
+// complex floats, 16384 for floats); the copy forms read each partner tile
+// of the source into the first half and write it to the destination. The
 // work buffer overlaps neither the data nor the table.
 #pragma once
 
@@ -59,8 +59,10 @@ struct BitReverseKernels {
   static void BitReversePairsInPlaceCF32Wide(float* data, int64_t n, const int32_t* table);
   static void BitReverseTileCF32(float* data, int64_t n, const int32_t* table);
 
-  // work: 65536 bytes.
+  // work: 65536 bytes (the copy form uses 32768).
   static void BlockedBitReverse(float* data, int32_t n, const int32_t* table, float* work);
+  static void BlockedBitReverseCopy(const float* source, float* destination, int32_t n,
+                                    const int32_t* table, float* work);
   // work: 32768 bytes (the copy form uses 16384).
   static void SplitBlockedBitReverse(float* data, int32_t n, const int32_t* table, float* work);
   static void SplitBlockedBitReverseCopy(const float* source, float* destination, int32_t n,

@@ -173,6 +173,12 @@ void BitReverseKernels<Column>::BlockedBitReverse(float* data, int32_t n, const 
 }
 
 template <typename Column>
+void BitReverseKernels<Column>::BlockedBitReverseCopy(const float* source, float* destination,
+                                                      int32_t n, const int32_t* table, float* work) {
+  TilesCopy<8>(BytesOf(source), BytesOf(destination), n, table, BytesOf(work), BitReverseTileCF32);
+}
+
+template <typename Column>
 void BitReverseKernels<Column>::SplitBlockedBitReverse(float* data, int32_t n,
                                                        const int32_t* table, float* work) {
   TilesInPlace<4>(BytesOf(data), n, table, BytesOf(work), BitReversePairsInPlaceF32);

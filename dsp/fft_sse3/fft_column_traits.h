@@ -18,6 +18,9 @@
 // - kLastSplitTileCopyOrder: the largest order whose split bit reversal
 //   into a separate destination runs the out-of-place tile loop; above it
 //   the array is copied and reversed in place.
+// - kLastInterleavedTileCopyOrder: the same for the interleaved drivers (0:
+//   never; the source is copied and reversed in place from the blocked
+//   order on).
 // - kSplitKernels: the column's split transform kernels are built; until
 //   they are, its ComplexFftForward answers orders 4 and above with
 //   StatusNotBuilt.
@@ -42,6 +45,7 @@ struct FftColumnTraits<column1::Column> {
   static constexpr bool kPassesLastStageToArrays = false;
   static constexpr bool kPairedRadix4Columns = false;
   static constexpr int32_t kLastSplitTileCopyOrder = 30;
+  static constexpr int32_t kLastInterleavedTileCopyOrder = 0;
   static constexpr bool kSplitKernels = true;
   using TableColumn = column1::Column;
 
@@ -64,6 +68,7 @@ struct Ssse3FftTraits {
   static constexpr bool kPassesLastStageToArrays = true;
   static constexpr bool kPairedRadix4Columns = true;
   static constexpr int32_t kLastSplitTileCopyOrder = 19;
+  static constexpr int32_t kLastInterleavedTileCopyOrder = 20;
   static constexpr bool kSplitKernels = false;
   using TableColumn = column2::Column;
 

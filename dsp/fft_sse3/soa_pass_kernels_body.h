@@ -4,6 +4,7 @@
 #include "dsp/core/byte_access.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
+#include "dsp/fft_sse3/soa_outputs.h"
 #include "dsp/fft_sse3/soa_pass_kernels.h"
 #include "dsp/fft_sse3/soa_stages.h"
 
@@ -24,23 +25,14 @@ void SoaPass(const float* source, float* destination, uint64_t m, int64_t count,
 }
 
 template <bool Aligned>
-inline __m128 LoadRow(const float* p) {
-  if constexpr (Aligned) {
-    return _mm_load_ps(p);
-  } else {
-    return _mm_loadu_ps(p);
-  }
-}
-
-template <bool Aligned>
 void GatherSplit(const float* re, const float* im, float* work, int64_t stride, int64_t rows,
                  int64_t width) {
   for (int64_t r = 0; r < rows; ++r) {
     const float* rowRe = re + r * stride;
     const float* rowIm = im + r * stride;
     for (int64_t p = 0; p < width; p += 8, work += 16) {
-      StoreBlock(work, {LoadRow<Aligned>(rowRe + p), LoadRow<Aligned>(rowIm + p)});
-      StoreBlock(work + 8, {LoadRow<Aligned>(rowRe + p + 4), LoadRow<Aligned>(rowIm + p + 4)});
+      StoreBlock(work, {LoadFloats<Aligned>(rowRe + p), LoadFloats<Aligned>(rowIm + p)});
+      StoreBlock(work + 8, {LoadFloats<Aligned>(rowRe + p + 4), LoadFloats<Aligned>(rowIm + p + 4)});
     }
   }
 }
@@ -80,7 +72,7 @@ void GatherBlockRows(const float* source, float* work, int64_t stride, int64_t r
   for (int64_t r = 0; r < rows; ++r) {
     const float* row = source + 2 * r * stride;
     for (int64_t f = 0; f < 2 * width; f += 16, work += 16) {
-      for (int32_t j = 0; j < 16; j += 4) _mm_store_ps(work + j, LoadRow<Aligned>(row + f + j));
+      for (int32_t j = 0; j < 16; j += 4) _mm_store_ps(work + j, LoadFloats<Aligned>(row + f + j));
     }
   }
 }

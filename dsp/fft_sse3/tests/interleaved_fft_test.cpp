@@ -39,8 +39,8 @@ class InterleavedKernels : public testing::TestWithParam<int32_t> {
 
 // n = 8 reads no table and n = 16 no bit-reversal table (both get null
 // where they read nothing), and neither touches the work buffer. From n =
-// 32 a separate 16-byte aligned destination is the work area; an unaligned
-// one, or the source itself, takes the work buffer.
+// 32 a separate 16-byte aligned destination (32-byte aligned or not) is the
+// work area; an unaligned one, or the source itself, takes the work buffer.
 TEST_P(InterleavedKernels, FusedMatchTheReference) {
   const int32_t order = GetParam();
   const int64_t n = int64_t{1} << order;
@@ -52,7 +52,7 @@ TEST_P(InterleavedKernels, FusedMatchTheReference) {
                                     std::pair<FusedFn, int32_t>{Kernels::FftFusedInverse, +1}}) {
     const Spectrum want = fft_reference::Dft(x, sign);
     for (int32_t from : {0, 4, 8, 12}) {
-      for (int32_t to : {0, 8}) {
+      for (int32_t to : {0, 16, 8}) {
         const std::string where = "order " + std::to_string(order) + " sign " + std::to_string(sign) +
                                   " offsets " + std::to_string(from) + "/" + std::to_string(to);
         InterleavedSignal in(n, from), out(n, to);
@@ -61,7 +61,7 @@ TEST_P(InterleavedKernels, FusedMatchTheReference) {
         work.Fill(kUntouched);
         fused(in.Floats(), out.Floats(), uint64_t(n), twiddles, table, order <= 4 ? nullptr : work.Floats());
         EXPECT_LT(fft_reference::RelativeL2(out.Get(), want), fft_reference::ErrorBound(order)) << where;
-        EXPECT_EQ(WorkUntouched(work), order <= 4 || to == 0) << where;
+        EXPECT_EQ(WorkUntouched(work), order <= 4 || to % 16 == 0) << where;
         InterleavedSignal source(n, from);
         source.Set(x);
         EXPECT_TRUE(in.SameBits(source)) << where << ": source changed";
@@ -103,9 +103,9 @@ class InterleavedPasses : public testing::TestWithParam<int32_t> {
 };
 
 // Bit-reversed input, in place: layout 1 gives interleaved values, layout 0
-// SoaBlocks of the same values bit for bit. A 16-byte aligned array is its
-// own work area and leaves the work buffer alone; arrays 4, 8 or 12 bytes
-// off go through it with the same result.
+// SoaBlocks of the same values bit for bit. A 16-byte aligned array (32-byte
+// aligned or not) is its own work area and leaves the work buffer alone;
+// arrays 4, 8 or 12 bytes off go through it with the same result.
 TEST_P(InterleavedPasses, MatchTheReferenceInBothLayouts) {
   const int32_t order = GetParam();
   const int64_t n = int64_t{1} << order;
@@ -116,7 +116,7 @@ TEST_P(InterleavedPasses, MatchTheReferenceInBothLayouts) {
                                      std::pair<PassesFn, int32_t>{Kernels::FftPassesInverse, +1}}) {
     const Spectrum want = fft_reference::Dft(x, sign);
     InterleavedSignal first(n, 0);
-    for (int32_t offset : {0, 4, 8, 12}) {
+    for (int32_t offset : {0, 4, 8, 12, 16}) {
       const std::string where = "order " + std::to_string(order) + " sign " + std::to_string(sign) +
                                 " offset " + std::to_string(offset);
       InterleavedSignal values(n, offset), blocks(n, offset);
@@ -125,7 +125,7 @@ TEST_P(InterleavedPasses, MatchTheReferenceInBothLayouts) {
       GuardedBuffer work(8 * n, 16);
       work.Fill(kUntouched);
       passes(values.Floats(), uint64_t(n), plan->twiddles, work.Floats(), 1);
-      EXPECT_EQ(WorkUntouched(work), offset == 0) << where;
+      EXPECT_EQ(WorkUntouched(work), offset % 16 == 0) << where;
       passes(blocks.Floats(), uint64_t(n), plan->twiddles, work.Floats(), 0);
       EXPECT_LT(fft_reference::RelativeL2(values.Get(), want), fft_reference::ErrorBound(order)) << where;
       const Spectrum got = values.Get(), inBlocks = blocks.GetBlocks();

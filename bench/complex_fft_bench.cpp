@@ -2,20 +2,17 @@
 // on the same 32-byte aligned split arrays: FFTW's guru split plan
 // (FFTW_MEASURE), the same plan without SIMD (FFTW_NO_SIMD), and FFTW's
 // interleaved plan. Out of place; the library's transforms get a caller work
-// buffer. Plans are made outside the timed loops. After the runs a table
-// gives ns per transform (the median when repeated) and the ratios of column
-// 0 and column 1 to each FFTW variant and of column 1 to column 0 (below 1:
-// the library, or column 1, is faster).
+// buffer. Plans are made outside the timed loops. After the runs two tables
+// give ns per transform (the median when repeated) and the ratios of column
+// 0 to each FFTW variant, and of column 1 to column 0 and to each FFTW
+// variant (below 1: the library, or column 1, is faster).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
-#include "bench/times_reporter.h"
+#include "bench/ratio_reporter.h"
 #include "dsp/core/fft_plan_record.h"  // the plan's work-buffer bytes
 #include "dsp/dsp.h"
 
@@ -142,30 +139,6 @@ void FftwInterleaved(benchmark::State& state) {
   fftwf_free(out);
 }
 
-// The console report, then the ratio table from the runs (medians when
-// repeated).
-class RatioReporter : public bench_support::TimesReporter {
- public:
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%8s %11s %11s %7s %11s %11s %13s %11s\n", "points", "column0 ns",
-                "column1 ns", "1 / 0", "split ns", "split nosimd", "interleaved", "");
-    for (const auto& [n, t] : times_) {
-      const double c0 = Get(t, "Column0"), c1 = Get(t, "Column1");
-      std::printf("%8lld %11.1f %11.1f %7.2f", static_cast<long long>(n), c0, c1, Ratio(c1, c0));
-      for (const char* other : {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}) {
-        std::printf(" %11.1f", Get(t, other));
-      }
-      std::printf("\n%8s %11s %11s %7s", "", "", "", "ratios");
-      for (const char* other : {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}) {
-        const double theirs = Get(t, other);
-        std::printf("  %4.2f/%4.2f", Ratio(c0, theirs), Ratio(c1, theirs));
-      }
-      std::printf("   (column 0 / column 1 to FFTW)\n");
-    }
-  }
-};
-
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n : {64, 512, 4096, 65536, 1 << 20}) b->Arg(n);
   b->Unit(benchmark::kNanosecond);
@@ -180,8 +153,16 @@ BENCHMARK(FftwInterleaved)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-  RatioReporter reporter;
-  const int result = bench_support::RunBenchmarks(argc, argv, reporter);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter(
+      "points",
+      {{"Complex forward, column 0", "Column0", {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}},
+       {"Complex forward, column 1",
+        "Column1",
+        {"Column0", "FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
   fftwf_cleanup();
-  return result;
+  return 0;
 }

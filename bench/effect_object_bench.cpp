@@ -13,18 +13,17 @@
 //
 // Counters: x_realtime is audio time rendered per second of processing at
 // 48 kHz (a buffer is 10.667 ms of audio). After the report the binary
-// prints us per buffer and the ratio of the object to the convolver (the
-// medians when repetitions are asked for).
+// prints us per buffer and the ratio of the object to the convolver
+// (ratio_reporter.h).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "bench/renderer_bench.h"
-#include "bench/times_reporter.h"
 #include "effectlib/kzorvosurr/data/head_response_sets.h"
 #include "effectlib/kzorvosurr/data/tail_responses.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
@@ -125,23 +124,13 @@ void ConvolverAlone(benchmark::State& state) {
 BENCHMARK(EffectObject)->ArgName("channels")->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConvolverAlone)->ArgName("channels")->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
 
-// The console report, then us per buffer and the ratio of the object to the
-// convolver (medians when repeated).
-class RatioReporter : public bench_support::TimesReporter {
- public:
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%8s %14s %12s %16s\n", "channels", "convolver us", "object us", "object/convolver");
-    for (const auto& [channels, t] : times_) {
-      const double convolver = Get(t, "ConvolverAlone"), object = Get(t, "EffectObject");
-      std::printf("%8lld %14.2f %12.2f %16.3f\n", channels, convolver, object, Ratio(object, convolver));
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  RatioReporter reporter;
-  return bench_support::RunBenchmarks(argc, argv, reporter);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter("channels", {{"Effect object against the convolver", "EffectObject", {"ConvolverAlone"}}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
 }

@@ -119,25 +119,59 @@ int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,
 // plan, or destroyed already), else StatusOk.
 int32_t ComplexFftDestroy(FftPlanRecord* plan);
 
-// ---- Real FFT and FIR filter -----------------------------------------------
-// Not built yet in any column: every one of the operations in these two
-// sections returns ErrNotBuilt and writes nothing, out pointers included.
-
-// The spectrum of N real points is N floats: R0, R1, I1, ..., R(N/2-1),
-// I(N/2-1), R(N/2). src and dst may be the same array.
+// ---- Real FFT --------------------------------------------------------------
+// A plan for N = 2^order real points (order 0..27 in column 0) with one scale
+// option; hint is stored and not used. ErrNullPointer (out null),
+// ErrOrderRange (order outside 0..30), ErrScaleOption (not 1, 2, 4 or 8),
+// ErrNoMemory (orders whose plan would exceed INT32_MAX bytes, and an
+// allocation that fails), else StatusOk. Columns 1 to 3 make plans of orders
+// 0..3 only for now and answer ErrNotBuilt for larger ones.
 int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
                       int32_t hint);
+// Forward: X[k] = sum x[n] exp(-2 pi i n k / N), k = 0..N/2, times the plan's
+// forward factor. The spectrum is N floats: R0, R1, I1, ..., R(N/2-1),
+// I(N/2-1), R(N/2) (N = 1: R0; N = 2: R0, R1).
+// Inverse: x[n] = sum over all N bins of X[k] exp(+2 pi i n k / N) (the upper
+// half the conjugate of the lower), times the plan's inverse factor: without
+// scaling a round trip returns N x; with FftScaleInverse or FftScaleSqrt x.
+// src and dst are the same array or do not overlap; in place gives the same
+// bits as out of place, and the inverse leaves a distinct src unchanged.
+// ErrNullPointer (plan null), ErrTagMismatch (not a real plan),
+// ErrNullPointer (an array null), ErrNotBuilt (columns 1 to 3, orders above
+// 3), ErrNoMemory (a needed work buffer cannot be allocated), else StatusOk;
+// nothing is written on failure. work may be null, and the transform then
+// allocates what it needs for the call; a caller buffer is used from its
+// first 32-byte boundary. Column 0 needs none up to 8192 points and at most
+// 32768 bytes above, so 32768 + 32 bytes always suffice there. Several
+// threads may use one plan at once, each with its own arrays and work buffer.
 int32_t RealFftForward(const float* src, float* dst, const FftPlanRecord* plan,
                        uint8_t* work);
 int32_t RealFftInverse(const float* src, float* dst, const FftPlanRecord* plan,
                        uint8_t* work);
+// ErrNullPointer (plan null), ErrTagMismatch (anything but a real plan, left
+// as it is), else StatusOk.
 int32_t RealFftDestroy(FftPlanRecord* plan);
 
 // ---- FIR filter ------------------------------------------------------------
-// tapCount taps; delayLine (tapCount floats) or null for silence.
+// y[t] = sum h[k] x[t-k], k = 0..tapCount-1; the inputs before a call come
+// from the filter's history, so calls of any lengths in a row give the output
+// of one long call (up to rounding). delayLine holds the tapCount most recent
+// past inputs, newest first, or is null for silence. ErrNullPointer (out or
+// taps), ErrFirTapCount (tapCount <= 0), ErrOrderRange (2^29 taps or more),
+// ErrNoMemory, else StatusOk; nothing stays allocated on failure. Filters of
+// 64 taps or more run calls longer than 511 samples by FFT overlap-save;
+// columns 1 to 3 answer ErrNotBuilt for them for now. The filter allocates
+// nothing after creation.
 int32_t FirCreate(FirState** out, const float* taps, int32_t tapCount,
                   const float* delayLine);
+// ErrNullPointer (state, src, dst), ErrSize (length <= 0), ErrTagMismatch
+// (not a FIR record, or a multi-rate record it refuses), else StatusOk;
+// nothing is written on failure. src and dst must not overlap.
+// Multi-rate records (made outside the library) are processed too: length
+// then counts steps.
 int32_t FirProcess(const float* src, float* dst, int32_t length, FirState* state);
+// ErrNullPointer (state null), ErrTagMismatch (anything but a FIR record),
+// else StatusOk.
 int32_t FirDestroy(FirState* state);
 
 // ---- IIR filter ------------------------------------------------------------

@@ -53,10 +53,12 @@ for obj in $objects; do
         if (a == b && name != target) print name " jumps to " target
       }
     }')
-  aliases=$(nm -C --defined-only "$obj" | awk '$2 ~ /^[Tt]$/ && /ColumnTag</ {
-      key = $3; for (i = 4; i <= NF; ++i) key = key " " $i
+  # Functions kept in sections of their own all start at offset 0, so an
+  # address is the section and the offset in it.
+  aliases=$(readelf -sW --demangle "$obj" | awk '$4 == "FUNC" && $5 != "WEAK" && /ColumnTag</ {
+      key = $8; for (i = 9; i <= NF; ++i) key = key " " $i
       gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", key)
-      if (($1, key) in seen) print "one address for two columns: " $0; seen[$1, key] = 1 }')
+      if (($7, $2, key) in seen) print "one address for two columns: " $0; seen[$7, $2, key] = 1 }')
   if [ -n "$folded$aliases" ]; then
     echo "$obj has folded column functions:"
     echo "$folded$aliases" | head -5

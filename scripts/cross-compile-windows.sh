@@ -14,7 +14,13 @@ for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres x86_64-w64-m
   fi
 done
 
+# A build folder configured some other way (an older layout, another
+# compiler) cannot be reconfigured for this toolchain: start it afresh.
+if [ -f "$build/CMakeCache.txt" ] &&
+   grep -E '^CMAKE_(C|CXX)_COMPILER:' "$build/CMakeCache.txt" | grep -qv mingw32; then
+  rm -rf "$build"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
-  -DCMAKE_BUILD_TYPE=None -DKZORVOSURR_BENCHMARKS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=None -DKZORVOSURR_TESTS=ON -DKZORVOSURR_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 echo "Windows cross-build linked: $(find "$build" -path "*/CMakeFiles" -prune -o -path "*/wine-prefix" -prune -o \( -name "*.exe" -o -name "*.dll" \) -print | wc -l) programs and modules, $(find "$build" -name KzOrvoSurr.dll)"

@@ -10,6 +10,17 @@
 //   it, so a table always matches the stages that read it.
 // - kBlockedBitReverseOrder: the first order whose bit reversal goes through
 //   64 x 64 tiles (a BlockedBitReverseTable).
+// - kPassesLastStageToArrays: the forward split passes kernel writes its
+//   last stage straight to the arrays (else into the work buffer, followed
+//   by a copy pass).
+// - kPairedRadix4Columns: the radix-4 stage on span 16 and a last radix-4
+//   stage into aligned arrays handle two block positions per loop turn.
+// - kLastSplitTileCopyOrder: the largest order whose split bit reversal
+//   into a separate destination runs the out-of-place tile loop; above it
+//   the array is copied and reversed in place.
+// - kLastInterleavedTileCopyOrder: the same for the interleaved drivers (0:
+//   never; the source is copied and reversed in place from the blocked
+//   order on).
 // - kSplitKernels: the column's split transform kernels are built; until
 //   they are, its ComplexFftForward answers orders 4 and above with
 //   StatusNotBuilt.
@@ -31,6 +42,10 @@ struct FftColumnTraits<column1::Column> {
   static constexpr int32_t kDirectLimit = 16;
   static constexpr int32_t kBlockedBitReverseOrder = 20;
   static constexpr bool kPairsFromColumn0 = true;
+  static constexpr bool kPassesLastStageToArrays = false;
+  static constexpr bool kPairedRadix4Columns = false;
+  static constexpr int32_t kLastSplitTileCopyOrder = 30;
+  static constexpr int32_t kLastInterleavedTileCopyOrder = 0;
   static constexpr bool kSplitKernels = true;
   using TableColumn = column1::Column;
 
@@ -50,6 +65,10 @@ struct Ssse3FftTraits {
   static constexpr int32_t kDirectLimit = 17;
   static constexpr int32_t kBlockedBitReverseOrder = 19;
   static constexpr bool kPairsFromColumn0 = false;
+  static constexpr bool kPassesLastStageToArrays = true;
+  static constexpr bool kPairedRadix4Columns = true;
+  static constexpr int32_t kLastSplitTileCopyOrder = 19;
+  static constexpr int32_t kLastInterleavedTileCopyOrder = 20;
   static constexpr bool kSplitKernels = false;
   using TableColumn = column2::Column;
 

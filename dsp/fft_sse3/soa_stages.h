@@ -107,12 +107,14 @@ DSP_KERNEL_INLINE void Combine8(const Soa e[4], const Soa o[4], Soa x[8]) {
 // Where the results of a stage go: back into the work buffer, or (the last
 // stage) to the destination arrays in natural order.
 struct ToWork {
+  static constexpr bool kAligned = true;
   float* work;
   void Store(int64_t element, Soa v) const { StoreBlock(work + 2 * element, v); }
 };
 
 template <bool Aligned>
 struct ToArrays {
+  static constexpr bool kAligned = Aligned;
   float* re;
   float* im;
   void Store(int64_t element, Soa v) const {
@@ -171,15 +173,19 @@ DSP_KERNEL_INLINE void StageColumn(const float* work, int64_t base, int64_t s, c
 
 // A stage of radix R on span s (s >= 4) over the n elements of the work
 // buffer; every group of R s elements reads the stage's s/4 records again.
-// Returns the records of the next stage.
-template <typename Column, bool Forward, int32_t R, typename Out>
+// PerTurn block positions (1, or 2 where s >= 8) per loop turn. Returns the
+// records of the next stage.
+template <typename Column, bool Forward, int32_t R, typename Out, int32_t PerTurn = 1>
 const float* SoaStage(const float* work, int64_t n, int64_t s, const float* records,
                       const Out& out) {
   constexpr int64_t kRecordFloats = 8 * (R - 1);
   for (int64_t group = 0; group < n; group += R * s) {
     const float* record = records;
-    for (int64_t c = 0; c < s; c += 4, record += kRecordFloats) {
+    for (int64_t c = 0; c < s; c += 4 * PerTurn, record += PerTurn * kRecordFloats) {
       StageColumn<Column, Forward, R>(work, group + c, s, record, out);
+      if constexpr (PerTurn == 2) {
+        StageColumn<Column, Forward, R>(work, group + c + 4, s, record + kRecordFloats, out);
+      }
     }
   }
   return records + (s / 4) * kRecordFloats;
@@ -187,7 +193,7 @@ const float* SoaStage(const float* work, int64_t n, int64_t s, const float* reco
 
 // The radix-4 stage on span 4: its one record stays in registers, two
 // groups of 16 elements per turn (n is a multiple of 32 where it runs).
-template <bool Forward>
+template <typename Column, bool Forward>
 const float* SoaStage4OnSpan4(float* work, int64_t n, const float* record) {
   const Soa w[3] = {LoadBlock(record), LoadBlock(record + 8), LoadBlock(record + 16)};
   for (int64_t group = 0; group < n; group += 32) {

@@ -90,10 +90,15 @@ void OrvoSurrLib::RenderLanes(ChannelArray in, uint32_t frames, ChannelArray scr
     SwitchLanes(in, frames, scratch);
     return;
   }
-  if (switchPending != 0 && stereo && scratch == nullptr) {
-    // Without scratch the lane changes at once: the lane entered starts
-    // from silence rather than from what it held when it was left.
-    ReformatLane(stereoUpmixOn != 0 ? 1 : 0);
+  if (switchPending != 0 && stereo && (scratch == nullptr || fadeInPending != 0)) {
+    // The lane changes at once without scratch, and while the dry window
+    // hides the change (the fade-in then brings the new lane in). The lane
+    // entered starts from silence rather than from what it held when it
+    // was left (after a reset it has been silent since), and the lane left
+    // is cleared for its next turn.
+    const int32_t entered = stereoUpmixOn != 0 ? 1 : 0;
+    if (fadeInPending == 0) ReformatLane(entered);
+    ReformatLane(1 - entered);
     switchPending = 0;
   }
   if (stereoUpmixOn != 0 && stereo) {

@@ -240,6 +240,34 @@ TEST(Process, UpmixSwitchWithoutScratchEntersTheLaneAfresh) {
                        Slice(lane0Again, smoothedEnd, 8 * kBuffer - smoothedEnd)));
 }
 
+// A switch armed during the dry window after a gap is made at once: the
+// fade-in brings the new lane in from the dry signal, and no cross-fade
+// from the lane left follows it.
+TEST(Process, UpmixSwitchDuringTheDryWindowIsMadeByTheFadeIn) {
+  const Planar input = convolver_harness::RandomStream(2, 10 * kBuffer, 9);
+  Effect effect;
+  ASSERT_EQ(InitializeFor(effect.get(), 2, kRate), S_OK);
+  Host host(effect.get(), 2, kBuffer);
+  const uint32_t stamps[] = {0, 10, 20, 50, 60, 70, 80, 90, 100, 110};
+  const Planar lane1 = Lane(Upmixed(From(input, 4)));
+  for (int32_t k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    if (k == 4) {
+      EXPECT_EQ(Set(effect.get(), StereoUpmix, 1), S_OK);
+    }
+    const Planar got = host.Call(input, k * kBuffer, kBuffer, stamps[k], true, 1000.0f);
+    if (k < 3) continue;
+    Planar expect;
+    if (k == 3 || k == 4) expect = Dry(input, k, false);
+    if (k == 5) expect = Fade(Dry(input, k, false), Buffer(lane1, 1));
+    if (k > 5) expect = Buffer(lane1, k - 4);
+    EXPECT_TRUE(SameBits(got, expect));
+    if (k >= 4) {
+      EXPECT_EQ(effect.object().switchPending, 0);
+    }
+  }
+}
+
 // Switching the up-mix back while the switch waits restores the lane in
 // force: it stays audible without a fade, and the lane that was warming up
 // starts afresh when a later switch brings it in.

@@ -3,6 +3,7 @@
 #include "effectlib/kzorvosurr/identifiers.h"
 #include "effectlib/kzorvosurr/platform/tests/vtable_slot.h"
 #include "effectlib/kzorvosurr/tests/com_test_support.h"
+#include "effectlib/kzorvosurr/tests/dispatch_expectations.h"
 
 namespace {
 
@@ -40,53 +41,17 @@ class Dispatch : public com_test::ModuleTest {
 };
 
 TEST_F(Dispatch, CountsOneDescriptionOnBothInterfaces) {
-  UINT count = 0;
-  EXPECT_EQ(effect->GetTypeInfoCount(&count), S_OK);
-  EXPECT_EQ(count, 1u);
-  count = 0;
-  EXPECT_EQ(dual->GetTypeInfoCount(&count), S_OK);
-  EXPECT_EQ(count, 1u);
-  EXPECT_EQ(effect->GetTypeInfoCount(nullptr), E_POINTER);
-  EXPECT_EQ(dispatch->GetTypeInfoCount(nullptr), E_POINTER);
+  dispatch_expectations::ExpectOneDescriptionCounted(effect, dual);
 }
 
 TEST_F(Dispatch, DualInterfaceGetsItsDescription) {
   EXPECT_EQ(dispatch, static_cast<IDispatch*>(dual));
-  ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
-  EXPECT_EQ(dual->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
-  EXPECT_EQ(dual->GetTypeInfo(1, 0, nullptr), DISP_E_BADINDEX);
-  EXPECT_EQ(dual->GetTypeInfo(0, 0, nullptr), E_POINTER);
-  ASSERT_EQ(dual->GetTypeInfo(0, 0x409, &info), S_OK);
-  TYPEATTR* attributes = nullptr;
-  ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
-  EXPECT_TRUE(attributes->guid == IID_IOrvoSurrLib);
-  EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
-  EXPECT_NE(attributes->wTypeFlags & TYPEFLAG_FDUAL, 0);
-  info->ReleaseTypeAttr(attributes);
-  info->Release();
-
-  DISPID id = 0;
-  EXPECT_EQ(dual->GetIDsOfNames(IID_NULL, names_, 1, 0, &id), DISP_E_UNKNOWNNAME);
-  EXPECT_EQ(id, DISPID_UNKNOWN);
-  DISPPARAMS none = {nullptr, nullptr, 0, 0};
-  EXPECT_EQ(dual->Invoke(0, IID_NULL, 0, 1, &none, nullptr, nullptr, nullptr),
-            DISP_E_MEMBERNOTFOUND);
+  ITypeInfo* info = dispatch_expectations::ExpectDualInterfaceDescribed(dual);
+  if (info != nullptr) info->Release();
 }
 
-// The library does not describe ISurroundEffect: everything past the count
-// fails with the library's code, whatever the arguments.
 TEST_F(Dispatch, HostInterfaceFindsNoDescription) {
-  ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
-  EXPECT_EQ(effect->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
-  EXPECT_EQ(effect->GetTypeInfo(0, 0, nullptr), E_POINTER);
-  EXPECT_EQ(effect->GetTypeInfo(0, 0, &info), TYPE_E_ELEMENTNOTFOUND);
-  EXPECT_EQ(info, nullptr);
-  DISPID id = 5;
-  EXPECT_EQ(effect->GetIDsOfNames(IID_NULL, names_, 1, 0, &id), TYPE_E_ELEMENTNOTFOUND);
-  EXPECT_EQ(id, 5);
-  EXPECT_EQ(effect->GetIDsOfNames(IID_NULL, nullptr, 0, 0, nullptr), TYPE_E_ELEMENTNOTFOUND);
-  EXPECT_EQ(effect->Invoke(0, IID_NULL, 0, 1, nullptr, nullptr, nullptr, nullptr),
-            TYPE_E_ELEMENTNOTFOUND);
+  dispatch_expectations::ExpectHostInterfaceUndescribed(effect);
 }
 
 // ISurroundEffect's slots: IUnknown 0-2, Initialize 3, SetParameter 4,

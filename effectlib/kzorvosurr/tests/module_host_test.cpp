@@ -1,16 +1,17 @@
 // The Windows module as a host loads it: through COM, by class identifier
 // and by ProgID, and by LoadLibrary and DllGetClassObject, and the effect
-// object it makes. The module lies
-// beside this program and is registered (regsvr32) before these tests run.
-// This program links nothing of the module's code.
+// object it makes, which renders the Linux build's output of the rendering
+// cases and answers the dispatch operations from the registered type
+// library. The module lies beside this program and is registered (regsvr32)
+// before these tests run. This program links nothing of the module's code.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
 #include "effectlib/kzorvosurr/effect/surround_effect.h"
+#include "effectlib/kzorvosurr/platform/tests/other_locale.h"
+#include "effectlib/kzorvosurr/tests/dispatch_expectations.h"
+#include "effectlib/kzorvosurr/tests/host_render_check.h"
 
 #include <oleauto.h>
 
@@ -71,35 +72,28 @@ TEST_F(Host, ProgIdsNameTheClass) {
   CoTaskMemFree(progId);
 }
 
-// One buffer of a stereo tone through an effect object, as a host renders
-// it; true when the output is finite and not silent.
-bool RendersAToneBuffer(ISurroundEffect* effect) {
-  WAVEFORMATEX format = {};
-  format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-  format.nChannels = 2;
-  format.nSamplesPerSec = 48000;
-  format.wBitsPerSample = 32;
-  format.nBlockAlign = 8;
-  format.nAvgBytesPerSec = 48000 * 8;
-  EXPECT_EQ(effect->Initialize(&format, &format, 1, 0), S_OK);
-  std::vector<std::vector<float>> in(6, std::vector<float>(512)), out(2, std::vector<float>(512));
-  for (int i = 0; i < 512; ++i) in[0][i] = in[1][i] = std::sin(0.05f * float(i));
-  float* inPointers[6];
-  float* outPointers[2] = {out[0].data(), out[1].data()};
-  for (int c = 0; c < 6; ++c) inPointers[c] = in[c].data();
-  EXPECT_EQ(effect->Process(inPointers, outPointers, 512, 0, nullptr), S_OK);
-  float peak = 0.0f;
-  for (const auto& channel : out) {
-    for (float x : channel) {
-      if (!std::isfinite(x)) return false;
-      peak = std::max(peak, std::fabs(x));
-    }
-  }
-  return peak > 0.01f;
+// How far the Windows module's rendering may lie from the Linux build's
+// fixture, relative to the peak of a case's output. The two builds differ in
+// one place: the single-precision sine and cosine of the C runtime (glibc's,
+// and mingw-w64's, linked into the module) round 19 of the 1024 values of the
+// convolvers' real-spectrum twiddles one unit in the last place apart.
+// Summed over a transform's bins that shows as differences of at most 2^-22
+// of the peak in the cases (up to three units in the last place of it); 2^-20
+// leaves a margin of four, and anything a Windows fault would do (a wrong
+// record, slot or channel, a block out of place) lies orders of magnitude
+// beyond it.
+constexpr double kRenderTolerance = 1.0 / (1 << 20);
+
+// A new effect object made by COM, asked for ISurroundEffect.
+ISurroundEffect* CreateThroughCom(REFCLSID clsid) {
+  void* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_ISurroundEffect, &object),
+            S_OK);
+  return static_cast<ISurroundEffect*>(object);
 }
 
 // COM finds the registered server, loads it and makes the effect object,
-// which renders and answers its interfaces.
+// which answers its interfaces.
 TEST_F(Host, ComLoadsTheRegisteredModuleAndMakesTheEffect) {
   EXPECT_EQ(RegisteredServer(), ModuleBesideThisProgram());
   ASSERT_EQ(GetModuleHandleW(kModuleName), nullptr);
@@ -112,19 +106,15 @@ TEST_F(Host, ComLoadsTheRegisteredModuleAndMakesTheEffect) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(ModuleFileName(loaded), ModuleBesideThisProgram());
 
-  void* effect = nullptr;
-  void* dispatch = nullptr;
-  ASSERT_EQ(unknown->QueryInterface(IID_ISurroundEffect, &effect), S_OK);
-  ASSERT_EQ(unknown->QueryInterface(IID_IDispatch, &dispatch), S_OK);
-  EXPECT_TRUE(RendersAToneBuffer(static_cast<ISurroundEffect*>(effect)));
-  // The registered library describes the dual interface, not the host's.
-  ITypeInfo* info = nullptr;
-  ASSERT_EQ(static_cast<IDispatch*>(dispatch)->GetTypeInfo(0, LOCALE_NEUTRAL, &info), S_OK);
-  info->Release();
-  info = reinterpret_cast<ITypeInfo*>(1);
-  EXPECT_EQ(static_cast<ISurroundEffect*>(effect)->GetTypeInfo(0, LOCALE_NEUTRAL, &info), TYPE_E_ELEMENTNOTFOUND);
-  static_cast<IUnknown*>(dispatch)->Release();
-  static_cast<IUnknown*>(effect)->Release();
+  for (const IID* iid : {&IID_ISurroundEffect, &IID_IOrvoSurrLib, &IID_IDispatch}) {
+    void* face = nullptr;
+    ASSERT_EQ(unknown->QueryInterface(*iid, &face), S_OK);
+    void* identity = nullptr;
+    ASSERT_EQ(static_cast<IUnknown*>(face)->QueryInterface(IID_IUnknown, &identity), S_OK);
+    EXPECT_EQ(identity, object);
+    static_cast<IUnknown*>(identity)->Release();
+    static_cast<IUnknown*>(face)->Release();
+  }
   EXPECT_EQ(unknown->Release(), 0u);
 
   object = nullptr;
@@ -135,6 +125,58 @@ TEST_F(Host, ComLoadsTheRegisteredModuleAndMakesTheEffect) {
   EXPECT_EQ(CoCreateInstance(IID_ISurroundEffect, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                              &object),
             REGDB_E_CLASSNOTREG);
+}
+
+// Objects COM makes by class identifier and by the ProgID's class render
+// every case as the Linux build does, within float rounding.
+TEST_F(Host, ComObjectsRenderTheLinuxBuildsOutput) {
+  CLSID byProgId = GUID_NULL;
+  ASSERT_EQ(CLSIDFromProgID(L"KzOrvoSurr.OrvoSurrLib", &byProgId), S_OK);
+  {
+    SCOPED_TRACE("CoCreateInstance(CLSID_OrvoSurrLib)");
+    host_render::ExpectRendersTheFixture([] { return CreateThroughCom(CLSID_OrvoSurrLib); },
+                                         kRenderTolerance);
+  }
+  {
+    SCOPED_TRACE("CoCreateInstance(CLSIDFromProgID(\"KzOrvoSurr.OrvoSurrLib\"))");
+    host_render::ExpectRendersTheFixture([&] { return CreateThroughCom(byProgId); },
+                                         kRenderTolerance);
+  }
+}
+
+// The effect object's dispatch operations, through the library regsvr32
+// registered: the dual interface's description with its help string, and
+// the failures of the host interface's.
+TEST_F(Host, EffectDispatchesThroughTheRegisteredLibrary) {
+  ISurroundEffect* effect = CreateThroughCom(CLSID_OrvoSurrLib);
+  ASSERT_NE(effect, nullptr);
+  void* object = nullptr;
+  ASSERT_EQ(effect->QueryInterface(IID_IOrvoSurrLib, &object), S_OK);
+  auto* dual = static_cast<IOrvoSurrLib*>(object);
+  ASSERT_EQ(effect->QueryInterface(IID_IDispatch, &object), S_OK);
+  EXPECT_EQ(object, static_cast<void*>(dual));
+  static_cast<IUnknown*>(object)->Release();
+
+  dispatch_expectations::ExpectOneDescriptionCounted(effect, dual);
+  ITypeInfo* info = dispatch_expectations::ExpectDualInterfaceDescribed(dual);
+  ASSERT_NE(info, nullptr);
+  BSTR name = nullptr;
+  BSTR documentation = nullptr;
+  ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &name, &documentation, nullptr, nullptr), S_OK);
+  EXPECT_EQ(Text(name), L"IOrvoSurrLib");
+  EXPECT_EQ(Text(documentation), L"IOrvoSurrLib Interface");
+  ITypeLib* library = nullptr;
+  UINT index = 0;
+  ASSERT_EQ(info->GetContainingTypeLib(&library, &index), S_OK);
+  ASSERT_EQ(library->GetDocumentation(-1, &name, &documentation, nullptr, nullptr), S_OK);
+  EXPECT_EQ(Text(name), L"KzOrvoSurrLib");
+  EXPECT_EQ(Text(documentation), L"KzOrvoSurr 1.0 Type Library");
+  library->Release();
+  info->Release();
+
+  dispatch_expectations::ExpectHostInterfaceUndescribed(effect);
+  dual->Release();
+  EXPECT_EQ(effect->Release(), 0u);
 }
 
 TEST_F(Host, LoadLibraryFindsTheFourEntryPointsUndecorated) {
@@ -158,13 +200,41 @@ TEST_F(Host, LoadLibraryFindsTheFourEntryPointsUndecorated) {
   ASSERT_EQ(getClassObject(CLSID_OrvoSurrLib, IID_IClassFactory, &object), S_OK);
   auto* factory = static_cast<IClassFactory*>(object);
   EXPECT_EQ(canUnload(), S_FALSE);  // the factory holds the module
+  // Its objects render every case as the Linux build does, within float
+  // rounding.
+  host_render::ExpectRendersTheFixture([&] {
+    void* made = nullptr;
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_ISurroundEffect, &made), S_OK);
+    return static_cast<ISurroundEffect*>(made);
+  }, kRenderTolerance);
   void* effect = nullptr;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISurroundEffect, &effect), S_OK);
   factory->Release();
   EXPECT_EQ(canUnload(), S_FALSE);  // and so does the object
-  EXPECT_TRUE(RendersAToneBuffer(static_cast<ISurroundEffect*>(effect)));
   static_cast<IUnknown*>(effect)->Release();
   EXPECT_EQ(canUnload(), S_OK);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+// The module's registration entry points, which switch to the system's
+// thread locale while they run, give the caller its own back; unregistering
+// and registering again leaves the registration as regsvr32 made it.
+TEST_F(Host, RegistrationGivesTheCallerItsThreadLocaleBack) {
+  const HMODULE module = LoadLibraryW(ModuleBesideThisProgram().c_str());
+  ASSERT_NE(module, nullptr) << GetLastError();
+  auto* registerServer = Export<HRESULT WINAPI()>(module, "DllRegisterServer");
+  auto* unregisterServer = Export<HRESULT WINAPI()>(module, "DllUnregisterServer");
+  ASSERT_NE(registerServer, nullptr);
+  ASSERT_NE(unregisterServer, nullptr);
+  const LCID original = GetThreadLocale();
+  const LCID other = OtherThanSystemLocale();
+  ASSERT_TRUE(SetThreadLocale(other));
+  EXPECT_EQ(unregisterServer(), S_OK);
+  EXPECT_EQ(GetThreadLocale(), other);
+  EXPECT_EQ(registerServer(), S_OK);
+  EXPECT_EQ(GetThreadLocale(), other);
+  SetThreadLocale(original);
+  EXPECT_EQ(RegisteredServer(), ModuleBesideThisProgram());
   EXPECT_TRUE(FreeLibrary(module));
 }
 

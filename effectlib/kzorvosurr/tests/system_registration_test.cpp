@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/module_exports.h"
+#include "effectlib/kzorvosurr/platform/tests/other_locale.h"
 #include "effectlib/kzorvosurr/platform/tests/system_registry_listing.h"
 #include "effectlib/kzorvosurr/platform/wide_text.h"
 #include "effectlib/kzorvosurr/tests/registered_keys.h"
@@ -65,9 +66,7 @@ TEST_F(SystemRegistration, UnregistersEveryKeyAndKeepsTheSharedParents) {
 // The caller's thread locale, whatever it is, is its own again afterwards.
 TEST_F(SystemRegistration, GivesTheCallerItsThreadLocaleBack) {
   const LCID original = GetThreadLocale();
-  const LCID german = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
-  const LCID french = MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT);
-  const LCID other = GetSystemDefaultLCID() == german ? french : german;
+  const LCID other = OtherThanSystemLocale();
   ASSERT_TRUE(SetThreadLocale(other));
   EXPECT_EQ(DllRegisterServer(), S_OK);
   EXPECT_EQ(GetThreadLocale(), other);

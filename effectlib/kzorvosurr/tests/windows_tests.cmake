@@ -8,6 +8,7 @@ add_test(NAME ModuleImports.OnlySystemLibraries
 # The module's glue over the system's registry and type library, in a program
 # that links the module's code and resources and the tests' class list.
 add_executable(module_system_tests
+  dispatch_expectations.cpp
   dispatch_test.cpp
   system_dispatch_test.cpp
   system_registration_test.cpp
@@ -25,10 +26,12 @@ add_test(NAME WindowsModule.RegisteredAndRemovedByRegsvr32
 set_tests_properties(WindowsModule.RegisteredAndRemovedByRegsvr32 PROPERTIES
   RESOURCE_LOCK system_classes_root)
 
-# The host's tests run with the module registered by regsvr32 and lie beside it.
-add_executable(module_host_tests module_host_test.cpp)
+# The host's tests run with the module registered by regsvr32 and lie beside
+# it. They render the committed fixture of the Linux build.
+add_executable(module_host_tests module_host_test.cpp dispatch_expectations.cpp)
 target_include_directories(module_host_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(module_host_tests PRIVATE kzorvosurr_platform_libraries GTest::gtest_main)
+target_link_libraries(module_host_tests PRIVATE
+  kzorvosurr_host_render_check kzorvosurr_platform_libraries GTest::gtest_main)
 set_target_properties(module_host_tests PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:kzorvosurr>)
 add_dependencies(module_host_tests kzorvosurr)

@@ -17,8 +17,11 @@ int32_t RealSplitMerge::Create(int32_t n) {
   }
   for (int32_t i = 0; i < n; ++i) {
     const float t = (static_cast<float>(i) * -6.283185f * 0.5f) / static_cast<float>(n);
-    const float s = std::sin(t);
-    const float c = std::cos(t);
+    // Rounded once from double precision: the C runtimes' single-precision
+    // sine and cosine differ in the last place for some arguments, and the
+    // module must render the same bits on every platform.
+    const float s = static_cast<float>(std::sin(static_cast<double>(t)));
+    const float c = static_cast<float>(std::cos(static_cast<double>(t)));
     twiddleW1_.re[i] = (1.0f + s) / 2.0f;
     twiddleW1_.im[i] = -c / 2.0f;
     twiddleW2_.re[i] = (1.0f - s) / 2.0f;

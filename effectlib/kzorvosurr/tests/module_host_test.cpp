@@ -72,17 +72,11 @@ TEST_F(Host, ProgIdsNameTheClass) {
   CoTaskMemFree(progId);
 }
 
-// How far the Windows module's rendering may lie from the Linux build's
-// fixture, relative to the peak of a case's output. The two builds differ in
-// one place: the single-precision sine and cosine of the C runtime (glibc's,
-// and mingw-w64's, linked into the module) round 19 of the 1024 values of the
-// convolvers' real-spectrum twiddles one unit in the last place apart.
-// Summed over a transform's bins that shows as differences of at most 2^-22
-// of the peak in the cases (up to three units in the last place of it); 2^-20
-// leaves a margin of four, and anything a Windows fault would do (a wrong
-// record, slot or channel, a block out of place) lies orders of magnitude
-// beyond it.
-constexpr double kRenderTolerance = 1.0 / (1 << 20);
+// The Windows module renders the Linux build's fixture bit for bit: the
+// code is the same, built with the same floating-point rules, and the one
+// value a C runtime could round differently (the sine and cosine of the
+// real-spectrum twiddles) is rounded once from double precision.
+constexpr double kRenderTolerance = 0.0;
 
 // A new effect object made by COM, asked for ISurroundEffect.
 ISurroundEffect* CreateThroughCom(REFCLSID clsid) {
@@ -128,7 +122,7 @@ TEST_F(Host, ComLoadsTheRegisteredModuleAndMakesTheEffect) {
 }
 
 // Objects COM makes by class identifier and by the ProgID's class render
-// every case as the Linux build does, within float rounding.
+// every case as the Linux build does, bit for bit.
 TEST_F(Host, ComObjectsRenderTheLinuxBuildsOutput) {
   CLSID byProgId = GUID_NULL;
   ASSERT_EQ(CLSIDFromProgID(L"KzOrvoSurr.OrvoSurrLib", &byProgId), S_OK);
@@ -200,8 +194,7 @@ TEST_F(Host, LoadLibraryFindsTheFourEntryPointsUndecorated) {
   ASSERT_EQ(getClassObject(CLSID_OrvoSurrLib, IID_IClassFactory, &object), S_OK);
   auto* factory = static_cast<IClassFactory*>(object);
   EXPECT_EQ(canUnload(), S_FALSE);  // the factory holds the module
-  // Its objects render every case as the Linux build does, within float
-  // rounding.
+  // Its objects render every case as the Linux build does, bit for bit.
   host_render::ExpectRendersTheFixture([&] {
     void* made = nullptr;
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_ISurroundEffect, &made), S_OK);

@@ -69,9 +69,11 @@ TEST(RealSpectrum, TwiddlesAreTheHalfTurnRotations) {
     // 2 pi; some entries show the difference.
     const float near = (float(i) * -(2.0f * std::numbers::pi_v<float>) * 0.5f) / float(kN);
     const float made = (float(i) * -6.283185f * 0.5f) / float(kN);
-    ASSERT_EQ(w1.im[i], -std::cos(made) / 2.0f);
-    ASSERT_EQ(w2.re[i], (1.0f - std::sin(made)) / 2.0f);
-    if (std::sin(near) != std::sin(made)) differsFromNearestTwoPi = true;
+    // Sine and cosine of the float angle, rounded once from double.
+    const float sinMade = float(std::sin(double(made))), cosMade = float(std::cos(double(made)));
+    ASSERT_EQ(w1.im[i], -cosMade / 2.0f);
+    ASSERT_EQ(w2.re[i], (1.0f - sinMade) / 2.0f);
+    if (float(std::sin(double(near))) != sinMade) differsFromNearestTwoPi = true;
   }
   EXPECT_TRUE(differsFromNearestTwoPi);
   EXPECT_EQ(w1.re[0], 0.5f);

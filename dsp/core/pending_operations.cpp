@@ -17,17 +17,6 @@ int32_t RealFftTransform(const float*, float*, const FftPlanRecord*, uint8_t*) {
   return StatusNotBuilt;
 }
 
-int32_t SplitFftColumnPlanSizes(int32_t, int32_t, int32_t, int32_t*, int32_t*, int32_t*) {
-  return StatusNotBuilt;
-}
-int32_t SplitFftColumnBuildPlan(FftPlanRecord**, int32_t, int32_t, int32_t, uint8_t*, uint8_t*) {
-  return StatusNotBuilt;
-}
-int32_t SplitFftColumnTransform(const float*, const float*, float*, float*, const FftPlanRecord*,
-                                float*) {
-  return StatusNotBuilt;
-}
-
 void RealKernel(const float*, float*) {}
 void RealKernelScaled(const float*, float*, float) {}
 

@@ -10,9 +10,14 @@
 //   it, so a table always matches the stages that read it.
 // - kBlockedBitReverseOrder: the first order whose bit reversal goes through
 //   64 x 64 tiles (a BlockedBitReverseTable).
-// - kSplitKernels: the column's split transform kernels are built; until
-//   they are, its ComplexFftForward answers orders 4 and above with
-//   StatusNotBuilt.
+// - kPassesLastStageToArrays: the forward split passes kernel writes its
+//   last stage straight to the arrays (else into the work buffer, followed
+//   by a copy pass).
+// - kPairedRadix4Columns: the radix-4 stage on span 16 and a last radix-4
+//   stage into aligned arrays handle two block positions per loop turn.
+// - kLastSplitTileCopyOrder: the largest order whose split bit reversal
+//   into a separate destination runs the out-of-place tile loop; above it
+//   the array is copied and reversed in place.
 // - TableColumn: the column whose table builders serve this one (columns 2
 //   and 3 share one build); PairsFromColumn0: the blocked table's pair list
 //   comes from column 0's BuildBitReversePairs.
@@ -31,7 +36,9 @@ struct FftColumnTraits<column1::Column> {
   static constexpr int32_t kDirectLimit = 16;
   static constexpr int32_t kBlockedBitReverseOrder = 20;
   static constexpr bool kPairsFromColumn0 = true;
-  static constexpr bool kSplitKernels = true;
+  static constexpr bool kPassesLastStageToArrays = false;
+  static constexpr bool kPairedRadix4Columns = false;
+  static constexpr int32_t kLastSplitTileCopyOrder = 30;
   using TableColumn = column1::Column;
 
   static constexpr int32_t StageRadix(int32_t m, int32_t d) {
@@ -50,7 +57,9 @@ struct Ssse3FftTraits {
   static constexpr int32_t kDirectLimit = 17;
   static constexpr int32_t kBlockedBitReverseOrder = 19;
   static constexpr bool kPairsFromColumn0 = false;
-  static constexpr bool kSplitKernels = false;
+  static constexpr bool kPassesLastStageToArrays = true;
+  static constexpr bool kPairedRadix4Columns = true;
+  static constexpr int32_t kLastSplitTileCopyOrder = 19;
   using TableColumn = column2::Column;
 
   static constexpr int32_t StageRadix(int32_t m, int32_t d) { return (m - d) % 3 == 0 ? 8 : 4; }

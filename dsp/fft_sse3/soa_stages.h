@@ -171,15 +171,19 @@ DSP_KERNEL_INLINE void StageColumn(const float* work, int64_t base, int64_t s, c
 
 // A stage of radix R on span s (s >= 4) over the n elements of the work
 // buffer; every group of R s elements reads the stage's s/4 records again.
-// Returns the records of the next stage.
-template <typename Column, bool Forward, int32_t R, typename Out>
+// PerTurn block positions (1, or 2 where s >= 8) per loop turn. Returns the
+// records of the next stage.
+template <typename Column, bool Forward, int32_t R, typename Out, int32_t PerTurn = 1>
 const float* SoaStage(const float* work, int64_t n, int64_t s, const float* records,
                       const Out& out) {
   constexpr int64_t kRecordFloats = 8 * (R - 1);
   for (int64_t group = 0; group < n; group += R * s) {
     const float* record = records;
-    for (int64_t c = 0; c < s; c += 4, record += kRecordFloats) {
+    for (int64_t c = 0; c < s; c += 4 * PerTurn, record += PerTurn * kRecordFloats) {
       StageColumn<Column, Forward, R>(work, group + c, s, record, out);
+      if constexpr (PerTurn == 2) {
+        StageColumn<Column, Forward, R>(work, group + c + 4, s, record + kRecordFloats, out);
+      }
     }
   }
   return records + (s / 4) * kRecordFloats;

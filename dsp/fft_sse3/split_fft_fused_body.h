@@ -64,15 +64,24 @@ void FusedFirstPass(const float* srcRe, const float* srcIm, int64_t n, const int
 
 // One twiddled stage of radix R on span s, into the work buffer or, as the
 // last stage, into the destination.
+// Columns whose radix-4 stages take two block positions per turn do so on
+// span 16 in the middle and, into aligned arrays, from span 8 on as the
+// last stage.
 template <typename Column, bool Forward, int32_t R>
 const float* RunStage(float* work, int64_t n, int64_t s, const float* records, bool last,
                       float* dstRe, float* dstIm) {
+  constexpr bool kPaired = R == 4 && FftColumnTraits<Column>::kPairedRadix4Columns;
   if (!last) {
     if (R == 4 && s == 4) return SoaStage4OnSpan4<Forward>(work, n, records);
+    if (kPaired && s == 16) {
+      return SoaStage<Column, Forward, R, ToWork, 2>(work, n, s, records, ToWork{work});
+    }
     return SoaStage<Column, Forward, R>(work, n, s, records, ToWork{work});
   }
   if (IsAligned(dstRe, 16) && IsAligned(dstIm, 16)) {
-    return SoaStage<Column, Forward, R>(work, n, s, records, ToArrays<true>{dstRe, dstIm});
+    const ToArrays<true> out{dstRe, dstIm};
+    if (kPaired && s > 4) return SoaStage<Column, Forward, R, ToArrays<true>, 2>(work, n, s, records, out);
+    return SoaStage<Column, Forward, R>(work, n, s, records, out);
   }
   return SoaStage<Column, Forward, R>(work, n, s, records, ToArrays<false>{dstRe, dstIm});
 }
@@ -199,10 +208,13 @@ template <typename Column>
 void SplitFftPasses<Column>::SplitFftPassesForward(float* re, float* im, uint64_t n,
                                                    const float* twiddles, float* work) {
   const int64_t count = static_cast<int64_t>(n);
+  constexpr bool kToArrays = FftColumnTraits<Column>::kPassesLastStageToArrays;
   PassesFirstStage<true>(re, im, count, work);
-  RunStages<Column, true>(work, count, twiddles, false, re, im);
-  // The copy pass: the work buffer as one row of SoaBlocks into the arrays.
-  SoaPassKernels<Column>::ScatterSplitRows(re, im, work, count, 1, count);
+  RunStages<Column, true>(work, count, twiddles, kToArrays, re, im);
+  if constexpr (!kToArrays) {
+    // The copy pass: the work buffer as one row of SoaBlocks into the arrays.
+    SoaPassKernels<Column>::ScatterSplitRows(re, im, work, count, 1, count);
+  }
 }
 
 template <typename Column>

@@ -22,11 +22,15 @@ void BitReverseInto(const float* source, float* destination, int32_t order, cons
                     float* work) {
   using Kernels = BitReverseKernels<Column>;
   const int32_t n = int32_t{1} << order;
-  if (order >= FftColumnTraits<Column>::kBlockedBitReverseOrder) {
+  using Traits = FftColumnTraits<Column>;
+  if (order >= Traits::kBlockedBitReverseOrder) {
     if (source == destination) {
       Kernels::SplitBlockedBitReverse(destination, n, table, work);
-    } else {
+    } else if (order <= Traits::kLastSplitTileCopyOrder) {
       Kernels::SplitBlockedBitReverseCopy(source, destination, n, table, work);
+    } else {
+      SoaPassKernels<Column>::CopyBytesChecked(source, destination, 4 * n);
+      Kernels::SplitBlockedBitReverse(destination, n, table, work);
     }
   } else if (source == destination) {
     Kernels::BitReverseBlocksInPlaceF32(destination, n, table);

@@ -82,9 +82,6 @@ TEST(Dispatch, PendingOperationsReportFailure) {
       pending::IirDestroy(iir),
       pending::FftCreate(&plan, 4, FftScaleNone, 0),
       pending::RealFftTransform(buffer, buffer, plan, nullptr),
-      pending::SplitFftColumnPlanSizes(4, FftScaleNone, 0, nullptr, nullptr, nullptr),
-      pending::SplitFftColumnBuildPlan(&plan, 4, FftScaleNone, 0, nullptr, nullptr),
-      pending::SplitFftColumnTransform(buffer, buffer, buffer, buffer, plan, buffer),
       pending::FftDestroy(plan),
   };
   for (int32_t status : statuses) EXPECT_LT(status, 0);

@@ -1,5 +1,6 @@
-// Orders 23 to 27 of ComplexFftForward in columns 0 and 1 (column 1 on
-// processors with SSE3), and the interleaved drivers at their first two-level
+// Orders 23 to 27 of ComplexFftForward in every column (column 1 on
+// processors with SSE3, columns 2 and 3 with SSSE3; column 3 bit for bit
+// column 2), and the interleaved drivers at their first two-level
 // order: minutes and gigabytes, so outside CI (label opt-in).
 #include <gtest/gtest.h>
 
@@ -23,8 +24,12 @@ using fft_reference::Spectrum;
 using CreateFn = int32_t (*)(FftPlanRecord**, int32_t, int32_t, int32_t);
 using ForwardFn = int32_t (*)(const float*, const float*, float*, float*, const FftPlanRecord*,
                               uint8_t*);
-const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate};
-const ForwardFn kForward[] = {column0::ComplexFftForward, column1::ComplexFft::ComplexFftForward};
+const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate,
+                            column2::ComplexFft::ComplexFftCreate,
+                            column3::ComplexFft::ComplexFftCreate};
+const ForwardFn kForward[] = {column0::ComplexFftForward, column1::ComplexFft::ComplexFftForward,
+                              column2::ComplexFft::ComplexFftForward,
+                              column3::ComplexFft::ComplexFftForward};
 
 class LargeOrders : public testing::TestWithParam<std::tuple<int32_t, int32_t>> {};
 
@@ -34,6 +39,7 @@ class LargeOrders : public testing::TestWithParam<std::tuple<int32_t, int32_t>> 
 TEST_P(LargeOrders, ForwardMatchesTheReference) {
   const auto [column, order] = GetParam();
   if (column == 1 && !__builtin_cpu_supports("sse3")) GTEST_SKIP() << "column 1 needs SSE3";
+  if (column >= 2 && !__builtin_cpu_supports("ssse3")) GTEST_SKIP() << "column " << column << " needs SSSE3";
   const int64_t n = int64_t{1} << order;
   const Spectrum x = fft_reference::RandomSignal(n, uint32_t(order));
   const Spectrum want = fft_reference::Dft(x, -1);
@@ -60,7 +66,7 @@ TEST_P(LargeOrders, ForwardMatchesTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, LargeOrders,
-                         testing::Combine(testing::Values(0, 1), testing::Range(23, 28)));
+                         testing::Combine(testing::Values(0, 1, 2, 3), testing::Range(23, 28)));
 
 TEST(LargeOrders, InterleavedDriversWithTwoLevels) {
   const int32_t order = 23;

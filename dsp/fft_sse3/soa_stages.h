@@ -107,12 +107,14 @@ DSP_KERNEL_INLINE void Combine8(const Soa e[4], const Soa o[4], Soa x[8]) {
 // Where the results of a stage go: back into the work buffer, or (the last
 // stage) to the destination arrays in natural order.
 struct ToWork {
+  static constexpr bool kAligned = true;
   float* work;
   void Store(int64_t element, Soa v) const { StoreBlock(work + 2 * element, v); }
 };
 
 template <bool Aligned>
 struct ToArrays {
+  static constexpr bool kAligned = Aligned;
   float* re;
   float* im;
   void Store(int64_t element, Soa v) const {

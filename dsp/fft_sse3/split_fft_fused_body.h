@@ -10,6 +10,7 @@
 #include "dsp/fft_sse3/fft_column_traits.h"
 #include "dsp/fft_sse3/simd_fft_constants.h"
 #include "dsp/fft_sse3/soa_pass_kernels.h"
+#include "dsp/fft_sse3/soa_stage_plan.h"
 #include "dsp/fft_sse3/soa_stages.h"
 #include "dsp/fft_sse3/split_fft_fused.h"
 
@@ -62,30 +63,6 @@ void FusedFirstPass(const float* srcRe, const float* srcIm, int64_t n, const int
   }
 }
 
-// One twiddled stage of radix R on span s, into the work buffer or, as the
-// last stage, into the destination.
-// Columns whose radix-4 stages take two block positions per turn do so on
-// span 16 in the middle and, into aligned arrays, from span 8 on as the
-// last stage.
-template <typename Column, bool Forward, int32_t R>
-const float* RunStage(float* work, int64_t n, int64_t s, const float* records, bool last,
-                      float* dstRe, float* dstIm) {
-  constexpr bool kPaired = R == 4 && FftColumnTraits<Column>::kPairedRadix4Columns;
-  if (!last) {
-    if (R == 4 && s == 4) return SoaStage4OnSpan4<Forward>(work, n, records);
-    if (kPaired && s == 16) {
-      return SoaStage<Column, Forward, R, ToWork, 2>(work, n, s, records, ToWork{work});
-    }
-    return SoaStage<Column, Forward, R>(work, n, s, records, ToWork{work});
-  }
-  if (IsAligned(dstRe, 16) && IsAligned(dstIm, 16)) {
-    const ToArrays<true> out{dstRe, dstIm};
-    if (kPaired && s > 4) return SoaStage<Column, Forward, R, ToArrays<true>, 2>(work, n, s, records, out);
-    return SoaStage<Column, Forward, R>(work, n, s, records, out);
-  }
-  return SoaStage<Column, Forward, R>(work, n, s, records, ToArrays<false>{dstRe, dstIm});
-}
-
 // Two floats of each of x_k, x_(k+1) as one interleaved vector (re, im, re,
 // im), from 8-byte loads.
 inline __m128 LoadPair(const float* re, const float* im) {
@@ -127,21 +104,13 @@ void EightPoint(const float* srcRe, const float* srcIm, float* dstRe, float* dst
   _mm_storeh_pi(reinterpret_cast<__m64*>(dstIm + 6), high.im);
 }
 
-// The twiddled stages after the first one, by the column's stage plan; the
-// last into the destination arrays, or (lastToArrays false) into the work
-// buffer like the others.
 template <typename Column, bool Forward>
-void RunStages(float* work, int64_t n, const float* twiddles, bool lastToArrays, float* dstRe,
-               float* dstIm) {
-  const int32_t m = std::countr_zero(static_cast<uint64_t>(n));
-  const float* records = twiddles;
-  for (int32_t d = 2; d < m;) {
-    const int32_t radix = FftColumnTraits<Column>::StageRadix(m, d);
-    const int64_t s = int64_t{1} << d;
-    d += radix == 8 ? 3 : 2;
-    const bool last = d == m && lastToArrays;
-    records = radix == 8 ? RunStage<Column, Forward, 8>(work, n, s, records, last, dstRe, dstIm)
-                         : RunStage<Column, Forward, 4>(work, n, s, records, last, dstRe, dstIm);
+void RunStages(float* work, int64_t n, const float* twiddles, float* dstRe, float* dstIm) {
+  const LastStage last = RunMiddleStages<Column, Forward>(work, n, twiddles);
+  if (IsAligned(dstRe, 16) && IsAligned(dstIm, 16)) {
+    RunLastStage<Column, Forward>(work, n, last, ToArrays<true>{dstRe, dstIm});
+  } else {
+    RunLastStage<Column, Forward>(work, n, last, ToArrays<false>{dstRe, dstIm});
   }
 }
 
@@ -157,7 +126,7 @@ void SplitFused(const float* srcRe, const float* srcIm, float* dstRe, float* dst
   } else {
     FusedFirstPass<Forward, false>(srcRe, srcIm, n, table, work);
   }
-  RunStages<Column, Forward>(work, n, twiddles, true, dstRe, dstIm);
+  RunStages<Column, Forward>(work, n, twiddles, dstRe, dstIm);
 }
 
 // The first stage of the passes kernels: groups of four consecutive
@@ -208,10 +177,12 @@ template <typename Column>
 void SplitFftPasses<Column>::SplitFftPassesForward(float* re, float* im, uint64_t n,
                                                    const float* twiddles, float* work) {
   const int64_t count = static_cast<int64_t>(n);
-  constexpr bool kToArrays = FftColumnTraits<Column>::kPassesLastStageToArrays;
   PassesFirstStage<true>(re, im, count, work);
-  RunStages<Column, true>(work, count, twiddles, kToArrays, re, im);
-  if constexpr (!kToArrays) {
+  if constexpr (FftColumnTraits<Column>::kPassesLastStageToArrays) {
+    RunStages<Column, true>(work, count, twiddles, re, im);
+  } else {
+    const LastStage last = RunMiddleStages<Column, true>(work, count, twiddles);
+    RunLastStage<Column, true>(work, count, last, ToWork{work});
     // The copy pass: the work buffer as one row of SoaBlocks into the arrays.
     SoaPassKernels<Column>::ScatterSplitRows(re, im, work, count, 1, count);
   }
@@ -222,5 +193,5 @@ void SplitFftPasses<Column>::SplitFftPassesInverse(float* re, float* im, uint64_
                                                    const float* twiddles, float* work) {
   const int64_t count = static_cast<int64_t>(n);
   PassesFirstStage<false>(re, im, count, work);
-  RunStages<Column, false>(work, count, twiddles, true, re, im);
+  RunStages<Column, false>(work, count, twiddles, re, im);
 }

@@ -1,11 +1,11 @@
-// The complex forward FFT of columns 0 and 1 against FFTW in single precision
+// The complex forward FFT of columns 0 to 3 against FFTW in single precision
 // on the same 32-byte aligned split arrays: FFTW's guru split plan
 // (FFTW_MEASURE), the same plan without SIMD (FFTW_NO_SIMD), and FFTW's
 // interleaved plan. Out of place; the library's transforms get a caller work
 // buffer. Plans are made outside the timed loops. After the runs a table
-// gives ns per transform (the median when repeated) and the ratios of column
-// 0 and column 1 to each FFTW variant and of column 1 to column 0 (below 1:
-// the library, or column 1, is faster).
+// gives ns per transform (the median when repeated) and the ratios of each
+// column to each FFTW variant and to column 0 (below 1: the column is
+// faster).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -63,8 +63,9 @@ int32_t Order(int64_t n) { return __builtin_ctzll(static_cast<uint64_t>(n)); }
 // the dispatch index selects; the index is restored afterwards.
 void Library(benchmark::State& state, int32_t column) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  if (column == CpuVariantSse3 && !__builtin_cpu_supports("sse3")) {
-    state.SkipWithError("no SSE3");
+  if ((column == CpuVariantSse3 && !__builtin_cpu_supports("sse3")) ||
+      (column >= CpuVariantSsse3 && !__builtin_cpu_supports("ssse3"))) {
+    state.SkipWithError("the column's instruction set is missing");
     return;
   }
   struct Index {
@@ -94,6 +95,8 @@ void Library(benchmark::State& state, int32_t column) {
 
 void Column0(benchmark::State& state) { Library(state, CpuVariantGeneric); }
 void Column1(benchmark::State& state) { Library(state, CpuVariantSse3); }
+void Column2(benchmark::State& state) { Library(state, CpuVariantSsse3); }
+void Column3(benchmark::State& state) { Library(state, CpuVariantSse4); }
 
 void FftwSplit(benchmark::State& state, unsigned flags) {
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -158,20 +161,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%8s %11s %11s %7s %11s %11s %13s %11s\n", "points", "column0 ns",
-                "column1 ns", "1 / 0", "split ns", "split nosimd", "interleaved", "");
+    static const char* const kColumns[] = {"Column0", "Column1", "Column2", "Column3"};
+    static const char* const kFftw[] = {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"};
+    std::printf("\n%8s %11s %11s %11s %11s %11s %12s %11s\n", "points", "column0 ns", "column1 ns",
+                "column2 ns", "column3 ns", "split ns", "nosimd ns", "interl. ns");
     for (const auto& [n, t] : times_) {
-      const double c0 = Get(t, "Column0"), c1 = Get(t, "Column1");
-      std::printf("%8lld %11.1f %11.1f %7.2f", static_cast<long long>(n), c0, c1, Ratio(c1, c0));
-      for (const char* other : {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}) {
-        std::printf(" %11.1f", Get(t, other));
+      std::printf("%8lld", static_cast<long long>(n));
+      for (const char* name : kColumns) std::printf(" %11.1f", Get(t, name));
+      for (const char* other : kFftw) std::printf(" %11.1f", Get(t, other));
+      std::printf("\n");
+      for (const char* name : kColumns) {
+        const double mine = Get(t, name);
+        std::printf("%8s %-8s / column0 %5.2f", "", name, Ratio(mine, Get(t, "Column0")));
+        for (const char* other : kFftw) std::printf("  / %s %5.2f", other, Ratio(mine, Get(t, other)));
+        std::printf("\n");
       }
-      std::printf("\n%8s %11s %11s %7s", "", "", "", "ratios");
-      for (const char* other : {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}) {
-        const double theirs = Get(t, other);
-        std::printf("  %4.2f/%4.2f", Ratio(c0, theirs), Ratio(c1, theirs));
-      }
-      std::printf("   (column 0 / column 1 to FFTW)\n");
     }
   }
 
@@ -191,6 +195,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(Column0)->Apply(Sizes);
 BENCHMARK(Column1)->Apply(Sizes);
+BENCHMARK(Column2)->Apply(Sizes);
+BENCHMARK(Column3)->Apply(Sizes);
 BENCHMARK(FftwSplitMeasure)->Apply(Sizes);
 BENCHMARK(FftwSplitNoSimd)->Apply(Sizes);
 BENCHMARK(FftwInterleaved)->Apply(Sizes);

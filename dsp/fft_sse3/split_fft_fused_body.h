@@ -7,23 +7,16 @@
 #include <cstdint>
 
 #include "dsp/core/byte_access.h"
+#include "dsp/fft_sse3/eight_point.h"
 #include "dsp/fft_sse3/fft_column_traits.h"
 #include "dsp/fft_sse3/simd_fft_constants.h"
+#include "dsp/fft_sse3/soa_outputs.h"
 #include "dsp/fft_sse3/soa_pass_kernels.h"
 #include "dsp/fft_sse3/soa_stage_plan.h"
 #include "dsp/fft_sse3/soa_stages.h"
 #include "dsp/fft_sse3/split_fft_fused.h"
 
 namespace {
-
-template <bool Aligned>
-inline __m128 LoadFloats(const float* p) {
-  if constexpr (Aligned) {
-    return _mm_load_ps(p);
-  } else {
-    return _mm_loadu_ps(p);
-  }
-}
 
 // The fused first pass: bit reversal and the untwiddled radix-4 stage from
 // the source into the work buffer. Iteration k takes the 16 elements
@@ -71,29 +64,14 @@ inline __m128 LoadPair(const float* re, const float* im) {
   return _mm_unpacklo_ps(r, i);
 }
 
-// The 8-point transform, source to destination directly: all 16 floats are
-// read before anything is written. The 4-point halves on interleaved pairs
-// (even elements in the low pair, odd in the high), the rotation by i as an
-// exchange of parts and the lanes-0-and-2 sign flip, then the odd half times
-// W8^k as full complex products in four lanes.
+// The 8-point transform of split arrays, source to destination directly:
+// all 16 floats are read (eight bytes at a time) before anything is written.
 template <typename Column, bool Forward>
 void EightPoint(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm) {
-  using K = SimdFftConstants<Column>;
-  const __m128 z01 = LoadPair(srcRe, srcIm), z23 = LoadPair(srcRe + 2, srcIm + 2);
-  const __m128 z45 = LoadPair(srcRe + 4, srcIm + 4), z67 = LoadPair(srcRe + 6, srcIm + 6);
-  const __m128 s = _mm_add_ps(z01, z45), d = _mm_sub_ps(z01, z45);    // x0 +- x4, x1 +- x5
-  const __m128 s2 = _mm_add_ps(z23, z67), d2 = _mm_sub_ps(z23, z67);  // x2 +- x6, x3 +- x7
-  const __m128 iD = _mm_xor_ps(_mm_shuffle_ps(d2, d2, _MM_SHUFFLE(2, 3, 0, 1)),
-                               _mm_load_ps(K::SignLanes02));
-  __m128 x0 = _mm_add_ps(s, s2);  // (E0, O0)
-  __m128 x2 = _mm_sub_ps(s, s2);  // (E2, O2)
-  __m128 x1 = Forward ? _mm_sub_ps(d, iD) : _mm_add_ps(d, iD);  // (E1, O1)
-  __m128 x3 = Forward ? _mm_add_ps(d, iD) : _mm_sub_ps(d, iD);  // (E3, O3)
-  _MM_TRANSPOSE4_PS(x0, x1, x2, x3);  // E.re, E.im, O.re, O.im over k = 0..3
-  const __m128 wr = _mm_load_ps(K::W8Re), wi = _mm_load_ps(K::W8Im);
-  const Soa t = Twiddled<Forward>(Soa{x2, x3}, Soa{wr, wi});
-  const Soa e{x0, x1};
-  const Soa low = e + t, high = e - t;
+  const __m128 z[4] = {LoadPair(srcRe, srcIm), LoadPair(srcRe + 2, srcIm + 2),
+                       LoadPair(srcRe + 4, srcIm + 4), LoadPair(srcRe + 6, srcIm + 6)};
+  Soa low, high;
+  EightPointCore<Column, Forward>(z, low, high);
   _mm_storel_pi(reinterpret_cast<__m64*>(dstRe), low.re);
   _mm_storeh_pi(reinterpret_cast<__m64*>(dstRe + 2), low.re);
   _mm_storel_pi(reinterpret_cast<__m64*>(dstRe + 4), high.re);

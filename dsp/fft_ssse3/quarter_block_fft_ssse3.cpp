@@ -4,19 +4,11 @@
 #include <pmmintrin.h>
 
 #include "dsp/core/byte_access.h"
+#include "dsp/fft_sse3/soa_outputs.h"
 #include "dsp/fft_sse3/soa_stage_plan.h"
 #include "dsp/fft_sse3/soa_stages.h"
 
 namespace {
-
-template <bool Aligned>
-inline __m128 Load4(const float* p) {
-  if constexpr (Aligned) {
-    return _mm_load_ps(p);
-  } else {
-    return _mm_loadu_ps(p);
-  }
-}
 
 // Four consecutive values, lane t holding value t: from interleaved pairs,
 // or from the two arrays.
@@ -24,7 +16,7 @@ template <bool Aligned>
 struct InterleavedSource {
   const float* x;
   Soa Values(int64_t at) const {
-    const __m128 low = Load4<Aligned>(x + 2 * at), high = Load4<Aligned>(x + 2 * at + 4);
+    const __m128 low = LoadFloats<Aligned>(x + 2 * at), high = LoadFloats<Aligned>(x + 2 * at + 4);
     return {_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)),
             _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))};
   }
@@ -34,22 +26,7 @@ template <bool Aligned>
 struct SplitSource {
   const float* re;
   const float* im;
-  Soa Values(int64_t at) const { return {Load4<Aligned>(re + at), Load4<Aligned>(im + at)}; }
-};
-
-// SoaBlocks stored into a block array that may be off a 16-byte boundary.
-template <bool Aligned>
-struct ToBlocks {
-  static constexpr bool kAligned = Aligned;
-  float* blocks;
-  void Store(int64_t element, Soa v) const {
-    if constexpr (Aligned) {
-      StoreBlock(blocks + 2 * element, v);
-    } else {
-      _mm_storeu_ps(blocks + 2 * element, v.re);
-      _mm_storeu_ps(blocks + 2 * element + 4, v.im);
-    }
-  }
+  Soa Values(int64_t at) const { return {LoadFloats<Aligned>(re + at), LoadFloats<Aligned>(im + at)}; }
 };
 
 // The first pass of all four blocks: visit j takes the values p + t + u 2n

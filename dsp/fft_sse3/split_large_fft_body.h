@@ -4,6 +4,7 @@
 #include "dsp/core/vector_ops.h"
 #include "dsp/fft_sse3/bit_reverse_kernels.h"
 #include "dsp/fft_sse3/fft_column_traits.h"
+#include "dsp/fft_sse3/four_step_passes.h"
 #include "dsp/fft_sse3/large_fft_tables.h"
 #include "dsp/fft_sse3/soa_pass_kernels.h"
 #include "dsp/fft_sse3/split_fft_fused.h"
@@ -72,20 +73,7 @@ void FourStepLevel(const FftPlanRecord* plan, float* re, float* im, int32_t orde
   const float* twiddles = plan->crossTwiddles[depth];
   for (int64_t c = 0; c < n2; c += width) {
     Passes::GatherSplitRows(re + c, im + c, work, n2, rows, width);
-    int64_t segment = width, groups = rows;
-    for (int32_t done = 0; done < x;) {
-      if (ColumnPassRadix(x - done) == 4) {
-        groups /= 4;
-        Passes::SoaRadix4PassForward(work, work, uint64_t(segment), groups, twiddles);
-        twiddles += 6 * segment;
-        segment *= 4, done += 2;
-      } else {
-        groups /= 8;
-        Passes::SoaRadix8PassForward(work, work, uint64_t(segment), groups, twiddles);
-        twiddles += 14 * segment;
-        segment *= 8, done += 3;
-      }
-    }
+    twiddles = StripPasses<Column, true>(work, x, width, rows, twiddles);
     Passes::ScatterSplitRows(re + c, im + c, work, n2, rows, width);
   }
 }

@@ -1,0 +1,262 @@
+// The interleaved bit-reversal kernels of columns 2 and 3, one copy per
+// column.
+#include "dsp/fft_ssse3/interleaved_bit_reverse.h"
+
+#include <emmintrin.h>
+
+#include "dsp/core/byte_access.h"
+
+namespace {
+
+// Source blocks of at most this many elements are copied in source order.
+constexpr int64_t kSourceOrderLimitCF32 = 65536;
+constexpr int64_t kTileElements = 4096;
+
+inline void Swap(float* data, int64_t a, int64_t b) {
+  uint8_t* x = reinterpret_cast<uint8_t*>(data + 2 * a);
+  uint8_t* y = reinterpret_cast<uint8_t*>(data + 2 * b);
+  const uint64_t u = LoadAs<uint64_t>(x), v = LoadAs<uint64_t>(y);
+  StoreAs(x, v);
+  StoreAs(y, u);
+}
+
+inline void Move(const float* source, int64_t from, float* destination, int64_t to) {
+  StoreAs(reinterpret_cast<uint8_t*>(destination + 2 * to),
+          LoadAs<uint64_t>(reinterpret_cast<const uint8_t*>(source + 2 * from)));
+}
+
+// A 4 x 4 block of 8-byte elements: row q (four elements of quarter q) as
+// two vectors of two elements.
+struct Block {
+  __m128d row[4][2];
+};
+
+template <bool Aligned>
+inline __m128d LoadPairs(const float* p) {
+  const double* d = reinterpret_cast<const double*>(p);
+  if constexpr (Aligned) {
+    return _mm_load_pd(d);
+  } else {
+    return _mm_loadu_pd(d);
+  }
+}
+
+// Aligned: 16-byte stores; otherwise two 8-byte halves.
+template <bool Aligned>
+inline void StorePairs(float* p, __m128d v) {
+  double* d = reinterpret_cast<double*>(p);
+  if constexpr (Aligned) {
+    _mm_store_pd(d, v);
+  } else {
+    _mm_storel_pd(d, v);
+    _mm_storeh_pd(d + 1, v);
+  }
+}
+
+template <bool Aligned>
+inline Block ReadBlock(const float* at, int64_t quarter) {
+  Block b;
+  for (int32_t q = 0; q < 4; ++q) {
+    b.row[q][0] = LoadPairs<Aligned>(at + 2 * q * quarter);
+    b.row[q][1] = LoadPairs<Aligned>(at + 2 * q * quarter + 4);
+  }
+  return b;
+}
+
+// Element (q, t) to (rev_2(t), rev_2(q)): output row R holds the elements t =
+// rev_2(R) of the input rows 0, 2, 1, 3.
+template <bool Aligned>
+inline void WritePermuted(float* at, int64_t quarter, const Block& b) {
+  for (int32_t half = 0; half < 2; ++half) {
+    // Rows 0 and 2 of the output take t = 0 and 1 (half 0), rows 1 and 3
+    // take t = 2 and 3 (half 1).
+    float* low = at + 2 * half * quarter;
+    float* high = at + 2 * (half + 2) * quarter;
+    StorePairs<Aligned>(low, _mm_unpacklo_pd(b.row[0][half], b.row[2][half]));
+    StorePairs<Aligned>(low + 4, _mm_unpacklo_pd(b.row[1][half], b.row[3][half]));
+    StorePairs<Aligned>(high, _mm_unpackhi_pd(b.row[0][half], b.row[2][half]));
+    StorePairs<Aligned>(high + 4, _mm_unpackhi_pd(b.row[1][half], b.row[3][half]));
+  }
+}
+
+template <bool Aligned>
+void BlocksInPlace(float* data, int64_t n, const int32_t* table) {
+  const int64_t quarter = n / 4;
+  for (int64_t k = n / 16 - 1; k >= 0; --k) {
+    const int64_t p = table[k] / 2;
+    if (p < 4 * k) continue;
+    float* own = data + 8 * k;
+    const Block mine = ReadBlock<Aligned>(own, quarter);
+    if (p == 4 * k) {
+      WritePermuted<Aligned>(own, quarter, mine);
+    } else {
+      float* partner = data + 2 * p;
+      const Block theirs = ReadBlock<Aligned>(partner, quarter);
+      WritePermuted<Aligned>(partner, quarter, mine);
+      WritePermuted<Aligned>(own, quarter, theirs);
+    }
+  }
+}
+
+template <bool Aligned>
+void BlocksCopy(const float* source, float* destination, int64_t n, const int32_t* table) {
+  const int64_t quarter = n / 4;
+  if (n <= kSourceOrderLimitCF32) {
+    for (int64_t k = n / 16 - 1; k >= 0; --k) {
+      WritePermuted<Aligned>(destination + table[k], quarter, ReadBlock<Aligned>(source + 8 * k, quarter));
+    }
+    return;
+  }
+  for (int64_t k = 0; k < n / 16; ++k) {
+    WritePermuted<Aligned>(destination + 8 * k, quarter, ReadBlock<Aligned>(source + table[k], quarter));
+  }
+}
+
+// The pair list on element pairs (2m, 2m + 1) and (N/2 + 2m, N/2 + 2m + 1)
+// as 16-byte vectors A, B (partner C, D): A = (C0, D0), B = (C1, D1), C =
+// (A0, B0), D = (A1, B1); a self-reversed group: A = (A0, B0), B = (A1, B1).
+void TileWide(float* data, int64_t n, const int32_t* table) {
+  double* d = reinterpret_cast<double*>(data);
+  const int64_t half = n / 2;
+  const int32_t* entry = table;
+  for (; *entry != 0; entry += 2) {
+    double* a = d + 2 * (entry[0] / 4);
+    double* c = d + 2 * (entry[1] / 4);
+    const __m128d va = _mm_load_pd(a), vb = _mm_load_pd(a + half);
+    const __m128d vc = _mm_load_pd(c), vd = _mm_load_pd(c + half);
+    _mm_store_pd(a, _mm_unpacklo_pd(vc, vd));
+    _mm_store_pd(a + half, _mm_unpackhi_pd(vc, vd));
+    _mm_store_pd(c, _mm_unpacklo_pd(va, vb));
+    _mm_store_pd(c + half, _mm_unpackhi_pd(va, vb));
+  }
+  for (int64_t m = 0;;) {
+    double* a = d + 2 * m;
+    const __m128d va = _mm_load_pd(a), vb = _mm_load_pd(a + half);
+    _mm_store_pd(a, _mm_unpacklo_pd(va, vb));
+    _mm_store_pd(a + half, _mm_unpackhi_pd(va, vb));
+    const int32_t next = *++entry;
+    if (next == 0) break;
+    m = next / 4;
+  }
+}
+
+// The same with 8-byte moves, at any float alignment.
+void TileMoves(float* data, int64_t n, const int32_t* table) {
+  const int64_t half = n / 2;
+  const int32_t* entry = table;
+  for (; *entry != 0; entry += 2) {
+    const int64_t m = entry[0] / 4, r = entry[1] / 4;
+    Swap(data, 2 * m, 2 * r);
+    Swap(data, 2 * m + 1, half + 2 * r);
+    Swap(data, half + 2 * m, 2 * r + 1);
+    Swap(data, half + 2 * m + 1, half + 2 * r + 1);
+  }
+  for (int64_t m = 0;;) {
+    Swap(data, 2 * m + 1, half + 2 * m);
+    const int32_t next = *++entry;
+    if (next == 0) break;
+    m = next / 4;
+  }
+}
+
+// The rows of one 64 x 64 tile between the array (rows `rowStride`
+// elements apart) and a compact tile in the work buffer.
+inline void TileToWork(const float* tile, int64_t rowStride, float* work) {
+  for (int64_t r = 0; r < 64; ++r) {
+    for (int64_t s = 0; s < 64; ++s) Move(tile, r * rowStride + s, work, 64 * r + s);
+  }
+}
+
+inline void WorkToTile(const float* work, float* tile, int64_t rowStride) {
+  for (int64_t r = 0; r < 64; ++r) {
+    for (int64_t s = 0; s < 64; ++s) Move(work, 64 * r + s, tile, r * rowStride + s);
+  }
+}
+
+}  // namespace
+
+template <typename Column>
+void InterleavedBitReverse<Column>::BitReverseBlocksInPlaceCF32(float* data, int64_t n,
+                                                                const int32_t* table) {
+  if (n == 8) {
+    Swap(data, 1, 4);
+    Swap(data, 3, 6);
+    return;
+  }
+  if (IsAligned(data, 16)) {
+    BlocksInPlace<true>(data, n, table);
+  } else {
+    BlocksInPlace<false>(data, n, table);
+  }
+}
+
+template <typename Column>
+void InterleavedBitReverse<Column>::BitReverseBlocksCopyCF32(const float* source,
+                                                             float* destination, int64_t n,
+                                                             const int32_t* table) {
+  if (n == 8) {
+    const int32_t order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int32_t i = 0; i < 8; ++i) Move(source, order[i], destination, i);
+    return;
+  }
+  if (IsAligned(source, 16) && IsAligned(destination, 16)) {
+    BlocksCopy<true>(source, destination, n, table);
+  } else {
+    BlocksCopy<false>(source, destination, n, table);
+  }
+}
+
+template <typename Column>
+void InterleavedBitReverse<Column>::BitReverseTileCF32(float* data, int64_t n,
+                                                       const int32_t* table) {
+  if (n < 4) return;
+  if (IsAligned(data, 16)) {
+    TileWide(data, n, table);
+  } else {
+    TileMoves(data, n, table);
+  }
+}
+
+template <typename Column>
+void InterleavedBitReverse<Column>::BlockedBitReverse(float* data, int32_t n, const int32_t* table,
+                                                      float* work) {
+  const int64_t tiles = n >> 12;
+  if (tiles == 0) return;
+  const int32_t* pairs = table + tiles;
+  const int64_t rowStride = n / 64;
+  float* first = work;
+  float* second = work + 2 * kTileElements;  // 32768 bytes in
+  for (int64_t i = 0; i < tiles; ++i) {
+    const int64_t p = table[i];
+    float* own = data + 2 * 64 * i;
+    if (p < 64 * i) continue;
+    TileToWork(own, rowStride, first);
+    BitReverseTileCF32(first, kTileElements, pairs);
+    if (p == 64 * i) {
+      WorkToTile(first, own, rowStride);
+      continue;
+    }
+    float* partner = data + 2 * p;
+    TileToWork(partner, rowStride, second);
+    BitReverseTileCF32(second, kTileElements, pairs);
+    WorkToTile(first, partner, rowStride);
+    WorkToTile(second, own, rowStride);
+  }
+}
+
+template <typename Column>
+void InterleavedBitReverse<Column>::BlockedBitReverseCopy(const float* source, float* destination,
+                                                          int32_t n, const int32_t* table,
+                                                          float* work) {
+  const int64_t tiles = n >> 12;
+  const int32_t* pairs = table + tiles;
+  const int64_t rowStride = n / 64;
+  for (int64_t i = 0; i < tiles; ++i) {
+    TileToWork(source + 2 * int64_t{table[i]}, rowStride, work);
+    BitReverseTileCF32(work, kTileElements, pairs);
+    WorkToTile(work, destination + 2 * 64 * i, rowStride);
+  }
+}
+
+template struct InterleavedBitReverse<column2::Column>;
+template struct InterleavedBitReverse<column3::Column>;

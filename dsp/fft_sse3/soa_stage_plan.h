@@ -35,7 +35,7 @@ LastStage RunMiddleStages(float* work, int64_t n, const float* twiddles) {
     if (radix == 8) {
       records = SoaStage<Column, Forward, 8>(work, n, s, records, ToWork{work});
     } else if (s == 4) {
-      records = SoaStage4OnSpan4<Forward>(work, n, records);
+      records = SoaStage4OnSpan4<Column, Forward>(work, n, records);
     } else if (kPaired && s == 16) {
       records = SoaStage<Column, Forward, 4, ToWork, 2>(work, n, s, records, ToWork{work});
     } else {

@@ -193,7 +193,7 @@ const float* SoaStage(const float* work, int64_t n, int64_t s, const float* reco
 
 // The radix-4 stage on span 4: its one record stays in registers, two
 // groups of 16 elements per turn (n is a multiple of 32 where it runs).
-template <bool Forward>
+template <typename Column, bool Forward>
 const float* SoaStage4OnSpan4(float* work, int64_t n, const float* record) {
   const Soa w[3] = {LoadBlock(record), LoadBlock(record + 8), LoadBlock(record + 16)};
   for (int64_t group = 0; group < n; group += 32) {

@@ -79,7 +79,7 @@ inline void WritePermuted(float* at, int64_t quarter, const Block& b) {
   }
 }
 
-template <bool Aligned>
+template <typename Column, bool Aligned>
 void BlocksInPlace(float* data, int64_t n, const int32_t* table) {
   const int64_t quarter = n / 4;
   for (int64_t k = n / 16 - 1; k >= 0; --k) {
@@ -98,7 +98,7 @@ void BlocksInPlace(float* data, int64_t n, const int32_t* table) {
   }
 }
 
-template <bool Aligned>
+template <typename Column, bool Aligned>
 void BlocksCopy(const float* source, float* destination, int64_t n, const int32_t* table) {
   const int64_t quarter = n / 4;
   if (n <= kSourceOrderLimitCF32) {
@@ -115,6 +115,7 @@ void BlocksCopy(const float* source, float* destination, int64_t n, const int32_
 // The pair list on element pairs (2m, 2m + 1) and (N/2 + 2m, N/2 + 2m + 1)
 // as 16-byte vectors A, B (partner C, D): A = (C0, D0), B = (C1, D1), C =
 // (A0, B0), D = (A1, B1); a self-reversed group: A = (A0, B0), B = (A1, B1).
+template <typename Column>
 void TileWide(float* data, int64_t n, const int32_t* table) {
   double* d = reinterpret_cast<double*>(data);
   const int64_t half = n / 2;
@@ -141,6 +142,7 @@ void TileWide(float* data, int64_t n, const int32_t* table) {
 }
 
 // The same with 8-byte moves, at any float alignment.
+template <typename Column>
 void TileMoves(float* data, int64_t n, const int32_t* table) {
   const int64_t half = n / 2;
   const int32_t* entry = table;
@@ -161,13 +163,15 @@ void TileMoves(float* data, int64_t n, const int32_t* table) {
 
 // The rows of one 64 x 64 tile between the array (rows `rowStride`
 // elements apart) and a compact tile in the work buffer.
-inline void TileToWork(const float* tile, int64_t rowStride, float* work) {
+template <typename Column>
+void TileToWork(const float* tile, int64_t rowStride, float* work) {
   for (int64_t r = 0; r < 64; ++r) {
     for (int64_t s = 0; s < 64; ++s) Move(tile, r * rowStride + s, work, 64 * r + s);
   }
 }
 
-inline void WorkToTile(const float* work, float* tile, int64_t rowStride) {
+template <typename Column>
+void WorkToTile(const float* work, float* tile, int64_t rowStride) {
   for (int64_t r = 0; r < 64; ++r) {
     for (int64_t s = 0; s < 64; ++s) Move(work, 64 * r + s, tile, r * rowStride + s);
   }
@@ -184,9 +188,9 @@ void InterleavedBitReverse<Column>::BitReverseBlocksInPlaceCF32(float* data, int
     return;
   }
   if (IsAligned(data, 16)) {
-    BlocksInPlace<true>(data, n, table);
+    BlocksInPlace<Column, true>(data, n, table);
   } else {
-    BlocksInPlace<false>(data, n, table);
+    BlocksInPlace<Column, false>(data, n, table);
   }
 }
 
@@ -200,9 +204,9 @@ void InterleavedBitReverse<Column>::BitReverseBlocksCopyCF32(const float* source
     return;
   }
   if (IsAligned(source, 16) && IsAligned(destination, 16)) {
-    BlocksCopy<true>(source, destination, n, table);
+    BlocksCopy<Column, true>(source, destination, n, table);
   } else {
-    BlocksCopy<false>(source, destination, n, table);
+    BlocksCopy<Column, false>(source, destination, n, table);
   }
 }
 
@@ -211,9 +215,9 @@ void InterleavedBitReverse<Column>::BitReverseTileCF32(float* data, int64_t n,
                                                        const int32_t* table) {
   if (n < 4) return;
   if (IsAligned(data, 16)) {
-    TileWide(data, n, table);
+    TileWide<Column>(data, n, table);
   } else {
-    TileMoves(data, n, table);
+    TileMoves<Column>(data, n, table);
   }
 }
 
@@ -230,17 +234,17 @@ void InterleavedBitReverse<Column>::BlockedBitReverse(float* data, int32_t n, co
     const int64_t p = table[i];
     float* own = data + 2 * 64 * i;
     if (p < 64 * i) continue;
-    TileToWork(own, rowStride, first);
+    TileToWork<Column>(own, rowStride, first);
     BitReverseTileCF32(first, kTileElements, pairs);
     if (p == 64 * i) {
-      WorkToTile(first, own, rowStride);
+      WorkToTile<Column>(first, own, rowStride);
       continue;
     }
     float* partner = data + 2 * p;
-    TileToWork(partner, rowStride, second);
+    TileToWork<Column>(partner, rowStride, second);
     BitReverseTileCF32(second, kTileElements, pairs);
-    WorkToTile(first, partner, rowStride);
-    WorkToTile(second, own, rowStride);
+    WorkToTile<Column>(first, partner, rowStride);
+    WorkToTile<Column>(second, own, rowStride);
   }
 }
 
@@ -252,9 +256,9 @@ void InterleavedBitReverse<Column>::BlockedBitReverseCopy(const float* source, f
   const int32_t* pairs = table + tiles;
   const int64_t rowStride = n / 64;
   for (int64_t i = 0; i < tiles; ++i) {
-    TileToWork(source + 2 * int64_t{table[i]}, rowStride, work);
+    TileToWork<Column>(source + 2 * int64_t{table[i]}, rowStride, work);
     BitReverseTileCF32(work, kTileElements, pairs);
-    WorkToTile(work, destination + 2 * 64 * i, rowStride);
+    WorkToTile<Column>(work, destination + 2 * 64 * i, rowStride);
   }
 }
 

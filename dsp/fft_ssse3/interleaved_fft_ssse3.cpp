@@ -34,7 +34,7 @@ inline void TransposeInto(const Soa y[4], float* const blocks[4]) {
 // quarter; the 4-point DFT of value r_g becomes SoaBlock g, that of r_g + 1
 // SoaBlock g + n/8 (rev_(m-2) of r_g and r_g + 1). Entries 4t + 2 and 4t + 4
 // are read in turn t; the closing 0 ends the pass.
-template <bool Forward, bool Aligned>
+template <typename Column, bool Forward, bool Aligned>
 void FusedFirstPass(const float* x, int64_t n, const int32_t* table, float* area) {
   const int64_t quarter = 2 * (n / 4);  // floats
   const int64_t half = 2 * (n / 8) * 4;  // floats between blocks g and g + n/8
@@ -59,7 +59,7 @@ void FusedFirstPass(const float* x, int64_t n, const int32_t* table, float* area
 // The first stage of the passes: runs of four values 4q .. 4q+3 (residues
 // 0, 2, 1, 3 of span 4) to SoaBlock q, four runs per turn; each turn reads
 // its 128 bytes before writing them.
-template <bool Forward>
+template <typename Column, bool Forward>
 void PassesFirstStage(const float* x, int64_t n, float* area) {
   for (int64_t q = 0; q < n / 4; q += 4) {
     const float* in = x + 8 * q;
@@ -108,9 +108,9 @@ void Fused(const float* source, float* destination, uint64_t count, const float*
   const bool aligned = IsAligned(destination, 16);
   float* area = destination != source && aligned ? destination : work;
   if (IsAligned(source, 16)) {
-    FusedFirstPass<Forward, true>(source, n, table, area);
+    FusedFirstPass<Column, Forward, true>(source, n, table, area);
   } else {
-    FusedFirstPass<Forward, false>(source, n, table, area);
+    FusedFirstPass<Column, Forward, false>(source, n, table, area);
   }
   if (aligned) {
     Stages<Column, Forward>(area, n, twiddles, ToInterleaved<true>{destination});
@@ -124,7 +124,7 @@ void Passes(float* data, uint64_t count, const float* twiddles, float* work, int
   const int64_t n = static_cast<int64_t>(count);
   const bool aligned = IsAligned(data, 16);
   float* area = aligned ? data : work;
-  PassesFirstStage<Forward>(data, n, area);
+  PassesFirstStage<Column, Forward>(data, n, area);
   if (layout == 1) {
     if (aligned) {
       Stages<Column, Forward>(area, n, twiddles, ToInterleaved<true>{data});

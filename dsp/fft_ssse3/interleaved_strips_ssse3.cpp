@@ -8,7 +8,7 @@
 
 namespace {
 
-template <bool Aligned>
+template <typename Column, bool Aligned>
 void Gather(const float* source, float* work, int64_t rowStride, int64_t rows, int64_t width) {
   for (int64_t r = 0; r < rows; ++r) {
     const float* row = source + 2 * r * rowStride;
@@ -29,7 +29,7 @@ inline void StoreRow(float* p, __m128 v) {
   }
 }
 
-template <bool Aligned, bool Interleave>
+template <typename Column, bool Aligned, bool Interleave>
 void Scatter(float* destination, const float* work, int64_t rowStride, int64_t rows,
              int64_t width) {
   for (int64_t r = 0; r < rows; ++r) {
@@ -53,9 +53,9 @@ template <typename Column>
 void InterleavedStrips<Column>::GatherRows(const float* source, float* work, int64_t rowStride,
                                            int64_t rows, int64_t width) {
   if (IsAligned(source, 16)) {
-    Gather<true>(source, work, rowStride, rows, width);
+    Gather<Column, true>(source, work, rowStride, rows, width);
   } else {
-    Gather<false>(source, work, rowStride, rows, width);
+    Gather<Column, false>(source, work, rowStride, rows, width);
   }
 }
 
@@ -65,11 +65,11 @@ void InterleavedStrips<Column>::ScatterRows(float* destination, const float* wor
                                             int32_t interleave) {
   const bool aligned = IsAligned(destination, 16);
   if (interleave == 1) {
-    aligned ? Scatter<true, true>(destination, work, rowStride, rows, width)
-            : Scatter<false, true>(destination, work, rowStride, rows, width);
+    aligned ? Scatter<Column, true, true>(destination, work, rowStride, rows, width)
+            : Scatter<Column, false, true>(destination, work, rowStride, rows, width);
   } else {
-    aligned ? Scatter<true, false>(destination, work, rowStride, rows, width)
-            : Scatter<false, false>(destination, work, rowStride, rows, width);
+    aligned ? Scatter<Column, true, false>(destination, work, rowStride, rows, width)
+            : Scatter<Column, false, false>(destination, work, rowStride, rows, width);
   }
 }
 

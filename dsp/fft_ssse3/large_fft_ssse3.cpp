@@ -1,5 +1,6 @@
-// The large-order split transform of columns 2 and 3 (bit-reversal kernels,
-// strip kernels and the driver), one copy per column.
+// Column 2's large-order split transform: bit-reversal kernels, strip
+// kernels and the driver. Column 3's copy is its own object
+// (large_fft_column3_ssse3.cpp), helpers included.
 #include "dsp/fft_sse3/bit_reverse_kernels_body.h"
 #include "dsp/fft_sse3/soa_pass_kernels_body.h"
 #include "dsp/fft_sse3/split_large_fft_body.h"
@@ -7,6 +8,3 @@
 template struct BitReverseKernels<column2::Column>;
 template struct SoaPassKernels<column2::Column>;
 template struct SplitLargeFftDriver<column2::Column>;
-template struct BitReverseKernels<column3::Column>;
-template struct SoaPassKernels<column3::Column>;
-template struct SplitLargeFftDriver<column3::Column>;

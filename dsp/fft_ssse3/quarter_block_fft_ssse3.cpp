@@ -33,7 +33,7 @@ struct SplitSource {
 // (t, u = 0..3) of the 8n, p = 8 rev_(m-2)(j) (4 times table entry j), which
 // are z_t[rev(j) + u n/4]; lane t's 4-point DFT becomes SoaBlock j of block
 // t. The pass ends at the table's closing 0.
-template <bool Forward, typename Source>
+template <typename Column, bool Forward, typename Source>
 void FirstPass(const Source& source, int64_t n, const int32_t* table, float* area) {
   const int64_t blockFloats = 2 * n;
   const int32_t* entry = table + 1;
@@ -78,9 +78,9 @@ void Interleaved(const float* source, float* destination, uint64_t count, const 
   const int64_t n = static_cast<int64_t>(count);
   float* area = destination != source && IsAligned(destination, 16) ? destination : work;
   if (IsAligned(source, 16)) {
-    FirstPass<Forward>(InterleavedSource<true>{source}, n, table, area);
+    FirstPass<Column, Forward>(InterleavedSource<true>{source}, n, table, area);
   } else {
-    FirstPass<Forward>(InterleavedSource<false>{source}, n, table, area);
+    FirstPass<Column, Forward>(InterleavedSource<false>{source}, n, table, area);
   }
   BlockStages<Column, Forward>(area, destination, n, twiddles);
 }
@@ -90,9 +90,9 @@ void Split(const float* re, const float* im, float* destination, uint64_t count,
            const float* twiddles, const int32_t* table) {
   const int64_t n = static_cast<int64_t>(count);
   if (IsAligned(re, 16) && IsAligned(im, 16)) {
-    FirstPass<Forward>(SplitSource<true>{re, im}, n, table, destination);
+    FirstPass<Column, Forward>(SplitSource<true>{re, im}, n, table, destination);
   } else {
-    FirstPass<Forward>(SplitSource<false>{re, im}, n, table, destination);
+    FirstPass<Column, Forward>(SplitSource<false>{re, im}, n, table, destination);
   }
   BlockStages<Column, Forward>(destination, destination, n, twiddles);
 }

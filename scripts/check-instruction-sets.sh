@@ -53,10 +53,15 @@ for obj in $objects; do
         if (a == b && name != target) print name " jumps to " target
       }
     }')
-  aliases=$(nm -C --defined-only "$obj" | awk '$2 ~ /^[Tt]$/ && /ColumnTag</ {
-      key = $3; for (i = 4; i <= NF; ++i) key = key " " $i
+  # Symbol table lines: "address flags section<TAB>size name"; templates
+  # sit in sections of their own, so an address means something only
+  # together with its section.
+  aliases=$(objdump -t -C "$obj" | awk -F '\t' '/ColumnTag</ {
+      n = split($1, head, " "); if (head[n - 1] != "F") next
+      where = head[1] " " head[n]
+      key = $2; sub(/^[0-9a-f]+ /, "", key)
       gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", key)
-      if (($1, key) in seen) print "one address for two columns: " $0; seen[$1, key] = 1 }')
+      if ((where, key) in seen) print "one address for two columns: " $0; seen[where, key] = 1 }')
   if [ -n "$folded$aliases" ]; then
     echo "$obj has folded column functions:"
     echo "$folded$aliases" | head -5

@@ -5,6 +5,7 @@
 
 #include "dsp/core/byte_access.h"
 #include "dsp/fft_sse3/bit_reverse_kernels.h"
+#include "dsp/fft_sse3/tiled_bit_reverse.h"
 
 namespace {
 
@@ -52,13 +53,6 @@ inline void WritePermuted(float* at, int64_t quarter, Block b) {
   BlockRows<Aligned>::Store(at + 3 * quarter, lanes(b.row[3]));
 }
 
-inline void Swap(float* data, int64_t a, int64_t b) {
-  const uint32_t x = LoadAs<uint32_t>(reinterpret_cast<const uint8_t*>(data + a));
-  const uint32_t y = LoadAs<uint32_t>(reinterpret_cast<const uint8_t*>(data + b));
-  StoreAs(reinterpret_cast<uint8_t*>(data + a), y);
-  StoreAs(reinterpret_cast<uint8_t*>(data + b), x);
-}
-
 template <bool Aligned>
 void BlocksInPlace(float* data, int64_t n, const int32_t* table) {
   const int64_t quarter = n / 4;
@@ -94,21 +88,12 @@ void BlocksCopy(const float* source, float* destination, int64_t n, const int32_
   }
 }
 
-// The rows of one 64 x 64 tile between the array (rows `rowStride` apart)
-// and a compact tile in the work buffer, element by element.
-inline void TileToWork(const float* tile, int64_t rowStride, float* work) {
-  for (int64_t r = 0; r < 64; ++r) {
-    for (int64_t s = 0; s < 64; ++s) work[64 * r + s] = tile[r * rowStride + s];
-  }
-}
 
-inline void WorkToTile(const float* work, float* tile, int64_t rowStride) {
-  for (int64_t r = 0; r < 64; ++r) {
-    for (int64_t s = 0; s < 64; ++s) tile[r * rowStride + s] = work[64 * r + s];
-  }
+// The tile kernel: the pair list on one compact 4096-element tile.
+template <typename Column>
+void FloatTile(uint8_t* tile, const int32_t* pairs) {
+  PairListInPlace<Column, uint32_t>(tile, kTileElements, pairs);
 }
-
-constexpr int64_t kTileElements = 4096;
 
 }  // namespace
 
@@ -116,8 +101,8 @@ template <typename Column>
 void BitReverseKernels<Column>::BitReverseBlocksInPlaceF32(float* data, int64_t n,
                                                            const int32_t* table) {
   if (n == 8) {
-    Swap(data, 1, 4);
-    Swap(data, 3, 6);
+    SwapElements<uint32_t>(reinterpret_cast<uint8_t*>(data), 1, 4);
+    SwapElements<uint32_t>(reinterpret_cast<uint8_t*>(data), 3, 6);
     return;
   }
   if (IsAligned(data, 16)) {
@@ -149,60 +134,21 @@ template <typename Column>
 void BitReverseKernels<Column>::BitReversePairsInPlaceF32(float* data, int64_t n,
                                                           const int32_t* table) {
   if (n < 4) return;
-  const int64_t half = n / 2;
-  const int32_t* entry = table;
-  for (; *entry != 0; entry += 2) {
-    const int64_t m = entry[0] / 4, r = entry[1] / 4;
-    Swap(data, 2 * m, 2 * r);
-    Swap(data, 2 * m + 1, half + 2 * r);
-    Swap(data, half + 2 * m, 2 * r + 1);
-    Swap(data, half + 2 * m + 1, half + 2 * r + 1);
-  }
-  for (int64_t m = 0;;) {
-    Swap(data, 2 * m + 1, half + 2 * m);
-    const int32_t next = *++entry;
-    if (next == 0) break;
-    m = next / 4;
-  }
+  PairListInPlace<Column, uint32_t>(reinterpret_cast<uint8_t*>(data), n, table);
 }
 
 template <typename Column>
 void BitReverseKernels<Column>::SplitBlockedBitReverse(float* data, int32_t n,
                                                        const int32_t* table, float* work) {
-  const int64_t tiles = n >> 12;
-  if (tiles == 0) return;
-  const int32_t* pairs = table + tiles;
-  const int64_t rowStride = n / 64;
-  float* first = work;
-  float* second = work + kTileElements;  // 16384 bytes in
-  for (int64_t i = 0; i < tiles; ++i) {
-    const int64_t p = table[i];
-    float* own = data + 64 * i;
-    if (p < 64 * i) continue;
-    TileToWork(own, rowStride, first);
-    BitReversePairsInPlaceF32(first, kTileElements, pairs);
-    if (p == 64 * i) {
-      WorkToTile(first, own, rowStride);
-      continue;
-    }
-    float* partner = data + p;
-    TileToWork(partner, rowStride, second);
-    BitReversePairsInPlaceF32(second, kTileElements, pairs);
-    WorkToTile(first, partner, rowStride);
-    WorkToTile(second, own, rowStride);
-  }
+  TilesInPlace<Column, uint32_t>(reinterpret_cast<uint8_t*>(data), n, table,
+                                 reinterpret_cast<uint8_t*>(work), FloatTile<Column>);
 }
 
 template <typename Column>
 void BitReverseKernels<Column>::SplitBlockedBitReverseCopy(const float* source, float* destination,
                                                            int32_t n, const int32_t* table,
                                                            float* work) {
-  const int64_t tiles = n >> 12;
-  const int32_t* pairs = table + tiles;
-  const int64_t rowStride = n / 64;
-  for (int64_t i = 0; i < tiles; ++i) {
-    TileToWork(source + table[i], rowStride, work);
-    BitReversePairsInPlaceF32(work, kTileElements, pairs);
-    WorkToTile(work, destination + 64 * i, rowStride);
-  }
+  TilesCopy<Column, uint32_t>(reinterpret_cast<const uint8_t*>(source),
+                              reinterpret_cast<uint8_t*>(destination), n, table,
+                              reinterpret_cast<uint8_t*>(work), FloatTile<Column>);
 }

@@ -4,6 +4,7 @@
 #include "dsp/core/byte_access.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
+#include "dsp/fft_sse3/soa_outputs.h"
 #include "dsp/fft_sse3/soa_pass_kernels.h"
 #include "dsp/fft_sse3/soa_stages.h"
 
@@ -24,35 +25,15 @@ void SoaPass(const float* source, float* destination, uint64_t m, int64_t count,
 }
 
 template <bool Aligned>
-inline __m128 LoadRow(const float* p) {
-  if constexpr (Aligned) {
-    return _mm_load_ps(p);
-  } else {
-    return _mm_loadu_ps(p);
-  }
-}
-
-template <bool Aligned>
 void GatherSplit(const float* re, const float* im, float* work, int64_t stride, int64_t rows,
                  int64_t width) {
   for (int64_t r = 0; r < rows; ++r) {
     const float* rowRe = re + r * stride;
     const float* rowIm = im + r * stride;
     for (int64_t p = 0; p < width; p += 8, work += 16) {
-      StoreBlock(work, {LoadRow<Aligned>(rowRe + p), LoadRow<Aligned>(rowIm + p)});
-      StoreBlock(work + 8, {LoadRow<Aligned>(rowRe + p + 4), LoadRow<Aligned>(rowIm + p + 4)});
+      StoreBlock(work, {LoadFloats<Aligned>(rowRe + p), LoadFloats<Aligned>(rowIm + p)});
+      StoreBlock(work + 8, {LoadFloats<Aligned>(rowRe + p + 4), LoadFloats<Aligned>(rowIm + p + 4)});
     }
-  }
-}
-
-// Aligned stores, or 8-byte halves.
-template <bool Aligned>
-inline void StoreRow(float* p, __m128 v) {
-  if constexpr (Aligned) {
-    _mm_store_ps(p, v);
-  } else {
-    _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(p + 2), v);
   }
 }
 

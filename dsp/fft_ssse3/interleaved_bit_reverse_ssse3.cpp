@@ -5,20 +5,12 @@
 #include <emmintrin.h>
 
 #include "dsp/core/byte_access.h"
+#include "dsp/fft_sse3/tiled_bit_reverse.h"
 
 namespace {
 
 // Source blocks of at most this many elements are copied in source order.
 constexpr int64_t kSourceOrderLimitCF32 = 65536;
-constexpr int64_t kTileElements = 4096;
-
-inline void Swap(float* data, int64_t a, int64_t b) {
-  uint8_t* x = reinterpret_cast<uint8_t*>(data + 2 * a);
-  uint8_t* y = reinterpret_cast<uint8_t*>(data + 2 * b);
-  const uint64_t u = LoadAs<uint64_t>(x), v = LoadAs<uint64_t>(y);
-  StoreAs(x, v);
-  StoreAs(y, u);
-}
 
 inline void Move(const float* source, int64_t from, float* destination, int64_t to) {
   StoreAs(reinterpret_cast<uint8_t*>(destination + 2 * to),
@@ -112,8 +104,8 @@ void BlocksCopy(const float* source, float* destination, int64_t n, const int32_
   }
 }
 
-// The pair list on element pairs (2m, 2m + 1) and (N/2 + 2m, N/2 + 2m + 1)
-// as 16-byte vectors A, B (partner C, D): A = (C0, D0), B = (C1, D1), C =
+// The pair list (PairListInPlace) on element pairs (2m, 2m + 1) and (N/2 +
+// 2m, N/2 + 2m + 1) as 16-byte vectors A, B (partner C, D): A = (C0, D0), B = (C1, D1), C =
 // (A0, B0), D = (A1, B1); a self-reversed group: A = (A0, B0), B = (A1, B1).
 template <typename Column>
 void TileWide(float* data, int64_t n, const int32_t* table) {
@@ -141,40 +133,12 @@ void TileWide(float* data, int64_t n, const int32_t* table) {
   }
 }
 
-// The same with 8-byte moves, at any float alignment.
+// The tile kernel of the blocked reversals, on one compact tile in the
+// work buffer.
 template <typename Column>
-void TileMoves(float* data, int64_t n, const int32_t* table) {
-  const int64_t half = n / 2;
-  const int32_t* entry = table;
-  for (; *entry != 0; entry += 2) {
-    const int64_t m = entry[0] / 4, r = entry[1] / 4;
-    Swap(data, 2 * m, 2 * r);
-    Swap(data, 2 * m + 1, half + 2 * r);
-    Swap(data, half + 2 * m, 2 * r + 1);
-    Swap(data, half + 2 * m + 1, half + 2 * r + 1);
-  }
-  for (int64_t m = 0;;) {
-    Swap(data, 2 * m + 1, half + 2 * m);
-    const int32_t next = *++entry;
-    if (next == 0) break;
-    m = next / 4;
-  }
-}
-
-// The rows of one 64 x 64 tile between the array (rows `rowStride`
-// elements apart) and a compact tile in the work buffer.
-template <typename Column>
-void TileToWork(const float* tile, int64_t rowStride, float* work) {
-  for (int64_t r = 0; r < 64; ++r) {
-    for (int64_t s = 0; s < 64; ++s) Move(tile, r * rowStride + s, work, 64 * r + s);
-  }
-}
-
-template <typename Column>
-void WorkToTile(const float* work, float* tile, int64_t rowStride) {
-  for (int64_t r = 0; r < 64; ++r) {
-    for (int64_t s = 0; s < 64; ++s) Move(work, 64 * r + s, tile, r * rowStride + s);
-  }
+void ComplexTile(uint8_t* tile, const int32_t* pairs) {
+  InterleavedBitReverse<Column>::BitReverseTileCF32(reinterpret_cast<float*>(tile), kTileElements,
+                                                    pairs);
 }
 
 }  // namespace
@@ -183,8 +147,8 @@ template <typename Column>
 void InterleavedBitReverse<Column>::BitReverseBlocksInPlaceCF32(float* data, int64_t n,
                                                                 const int32_t* table) {
   if (n == 8) {
-    Swap(data, 1, 4);
-    Swap(data, 3, 6);
+    SwapElements<uint64_t>(reinterpret_cast<uint8_t*>(data), 1, 4);
+    SwapElements<uint64_t>(reinterpret_cast<uint8_t*>(data), 3, 6);
     return;
   }
   if (IsAligned(data, 16)) {
@@ -217,49 +181,24 @@ void InterleavedBitReverse<Column>::BitReverseTileCF32(float* data, int64_t n,
   if (IsAligned(data, 16)) {
     TileWide<Column>(data, n, table);
   } else {
-    TileMoves<Column>(data, n, table);
+    PairListInPlace<Column, uint64_t>(reinterpret_cast<uint8_t*>(data), n, table);
   }
 }
 
 template <typename Column>
 void InterleavedBitReverse<Column>::BlockedBitReverse(float* data, int32_t n, const int32_t* table,
                                                       float* work) {
-  const int64_t tiles = n >> 12;
-  if (tiles == 0) return;
-  const int32_t* pairs = table + tiles;
-  const int64_t rowStride = n / 64;
-  float* first = work;
-  float* second = work + 2 * kTileElements;  // 32768 bytes in
-  for (int64_t i = 0; i < tiles; ++i) {
-    const int64_t p = table[i];
-    float* own = data + 2 * 64 * i;
-    if (p < 64 * i) continue;
-    TileToWork<Column>(own, rowStride, first);
-    BitReverseTileCF32(first, kTileElements, pairs);
-    if (p == 64 * i) {
-      WorkToTile<Column>(first, own, rowStride);
-      continue;
-    }
-    float* partner = data + 2 * p;
-    TileToWork<Column>(partner, rowStride, second);
-    BitReverseTileCF32(second, kTileElements, pairs);
-    WorkToTile<Column>(first, partner, rowStride);
-    WorkToTile<Column>(second, own, rowStride);
-  }
+  TilesInPlace<Column, uint64_t>(reinterpret_cast<uint8_t*>(data), n, table,
+                                 reinterpret_cast<uint8_t*>(work), ComplexTile<Column>);
 }
 
 template <typename Column>
 void InterleavedBitReverse<Column>::BlockedBitReverseCopy(const float* source, float* destination,
                                                           int32_t n, const int32_t* table,
                                                           float* work) {
-  const int64_t tiles = n >> 12;
-  const int32_t* pairs = table + tiles;
-  const int64_t rowStride = n / 64;
-  for (int64_t i = 0; i < tiles; ++i) {
-    TileToWork<Column>(source + 2 * int64_t{table[i]}, rowStride, work);
-    BitReverseTileCF32(work, kTileElements, pairs);
-    WorkToTile<Column>(work, destination + 2 * 64 * i, rowStride);
-  }
+  TilesCopy<Column, uint64_t>(reinterpret_cast<const uint8_t*>(source),
+                              reinterpret_cast<uint8_t*>(destination), n, table,
+                              reinterpret_cast<uint8_t*>(work), ComplexTile<Column>);
 }
 
 template struct InterleavedBitReverse<column2::Column>;

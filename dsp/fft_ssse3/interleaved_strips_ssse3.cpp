@@ -18,17 +18,6 @@ void Gather(const float* source, float* work, int64_t rowStride, int64_t rows, i
   }
 }
 
-// Unaligned stores go out as 8-byte halves.
-template <bool Aligned>
-inline void StoreRow(float* p, __m128 v) {
-  if constexpr (Aligned) {
-    _mm_store_ps(p, v);
-  } else {
-    _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(p + 2), v);
-  }
-}
-
 template <typename Column, bool Aligned, bool Interleave>
 void Scatter(float* destination, const float* work, int64_t rowStride, int64_t rows,
              int64_t width) {

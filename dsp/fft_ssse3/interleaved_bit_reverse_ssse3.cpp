@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include "dsp/core/byte_access.h"
+#include "dsp/fft_sse3/soa_outputs.h"
 #include "dsp/fft_sse3/tiled_bit_reverse.h"
 
 namespace {
@@ -36,12 +37,10 @@ inline __m128d LoadPairs(const float* p) {
 // Aligned: 16-byte stores; otherwise two 8-byte halves.
 template <bool Aligned>
 inline void StorePairs(float* p, __m128d v) {
-  double* d = reinterpret_cast<double*>(p);
   if constexpr (Aligned) {
-    _mm_store_pd(d, v);
+    _mm_store_pd(reinterpret_cast<double*>(p), v);
   } else {
-    _mm_storel_pd(d, v);
-    _mm_storeh_pd(d + 1, v);
+    StoreRow<false>(p, _mm_castpd_ps(v));
   }
 }
 

@@ -267,7 +267,9 @@ TEST_F(Column1Kernels, LargeOrderPlanTables) {
   }
 }
 
-// The large-order plans of columns 2 and 3: order 18 still carries a
+// The large-order plans of columns 2 and 3: order 17 is still a direct plan
+// (bit-reversal index table, then the 2^17-point twiddle table at the next
+// 32-byte boundary, no pass twiddles); order 18 still carries a
 // BitReverseIndexTable (entry 1 = 2 rev_16(1)), order 19 the
 // BlockedBitReverseTable (tile entries 64 rev_7(i)) and workBytes 262144;
 // order 25 rows of 2^17 points from one direct table (its first stage radix
@@ -277,6 +279,13 @@ TEST(Column23Plans, LargeOrderPlanTables) {
   SKIP_UNLESS_COLUMN_RUNS(2);
   for (const auto create : {column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate}) {
     FftPlanRecord* plan = nullptr;
+    ASSERT_EQ(create(&plan, 17, FftScaleNone, 0), StatusOk);
+    EXPECT_EQ(plan->workBytes, 1048576);
+    EXPECT_EQ(plan->bitReverseTable[1], 32768);
+    EXPECT_EQ(Offset(plan, plan->twiddles), 131232);
+    for (int32_t d = 0; d < FftMaxDepth; ++d) EXPECT_EQ(plan->crossTwiddles[d], nullptr);
+    EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+
     ASSERT_EQ(create(&plan, 18, FftScaleNone, 0), StatusOk);
     EXPECT_EQ(plan->bitReverseTable[1], 65536);
     EXPECT_EQ(plan->bitReverseTable[2], 32768);

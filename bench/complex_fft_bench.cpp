@@ -2,19 +2,18 @@
 // on the same 32-byte aligned split arrays: FFTW's guru split plan
 // (FFTW_MEASURE), the same plan without SIMD (FFTW_NO_SIMD), and FFTW's
 // interleaved plan. Out of place; the library's transforms get a caller work
-// buffer. Plans are made outside the timed loops. After the runs a table
-// gives ns per transform (the median when repeated) and the ratios of each
-// column to each FFTW variant and to column 0 (below 1: the column is
-// faster).
+// buffer. Plans are made outside the timed loops. After the runs a table per
+// column gives ns per transform (the median when repeated) and the ratios of
+// column 0 to each FFTW variant, and of columns 1 to 3 to column 0 and to
+// each FFTW variant (below 1: the library, or the column, is faster).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "dsp/core/fft_plan_record.h"  // the plan's work-buffer bytes
 #include "dsp/dsp.h"
 
@@ -144,50 +143,6 @@ void FftwInterleaved(benchmark::State& state) {
   fftwf_free(out);
 }
 
-// The console report, then the ratio table from the runs (medians when
-// repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-      const std::string& name = run.run_name.function_name;
-      times_[std::stoll(run.run_name.args)][name] = run.GetAdjustedRealTime();
-    }
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    static const char* const kColumns[] = {"Column0", "Column1", "Column2", "Column3"};
-    static const char* const kFftw[] = {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"};
-    std::printf("\n%8s %11s %11s %11s %11s %11s %12s %11s\n", "points", "column0 ns", "column1 ns",
-                "column2 ns", "column3 ns", "split ns", "nosimd ns", "interl. ns");
-    for (const auto& [n, t] : times_) {
-      std::printf("%8lld", static_cast<long long>(n));
-      for (const char* name : kColumns) std::printf(" %11.1f", Get(t, name));
-      for (const char* other : kFftw) std::printf(" %11.1f", Get(t, other));
-      std::printf("\n");
-      for (const char* name : kColumns) {
-        const double mine = Get(t, name);
-        std::printf("%8s %-8s / column0 %5.2f", "", name, Ratio(mine, Get(t, "Column0")));
-        for (const char* other : kFftw) std::printf("  / %s %5.2f", other, Ratio(mine, Get(t, other)));
-        std::printf("\n");
-      }
-    }
-  }
-
- private:
-  static double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
-  static double Get(const std::map<std::string, double>& t, const char* name) {
-    const auto it = t.find(name);
-    return it == t.end() ? 0.0 : it->second;
-  }
-  std::map<long long, std::map<std::string, double>> times_;
-};
-
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n : {64, 512, 4096, 65536, 1 << 20}) b->Arg(n);
   b->Unit(benchmark::kNanosecond);
@@ -206,7 +161,15 @@ BENCHMARK(FftwInterleaved)->Apply(Sizes);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  const std::vector<std::string> fftw = {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"};
+  std::vector<RatioReporter::Group> groups = {{"Complex forward, column 0", "Column0", fftw}};
+  for (const char* column : {"1", "2", "3"}) {
+    std::vector<std::string> others = {"Column0"};
+    others.insert(others.end(), fftw.begin(), fftw.end());
+    groups.push_back({std::string("Complex forward, column ") + column,
+                      std::string("Column") + column, others});
+  }
+  RatioReporter reporter("points", groups);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fftwf_cleanup();

@@ -21,6 +21,7 @@
 #include <sched.h>
 #include <vector>
 
+#include "bench/renderer_bench.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 
 namespace {
@@ -50,17 +51,6 @@ struct Filters {
   TailResponses Tails() const { return {{tail[0].data(), tail[1].data()}}; }
   Planar head, tail;
 };
-
-WAVEFORMATEXTENSIBLE FloatFormat(int32_t channels) {
-  WAVEFORMATEXTENSIBLE f = DefaultModuleFormat();
-  f.Format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-  f.Format.nChannels = uint16_t(channels);
-  f.Format.nSamplesPerSec = 48000;
-  f.Format.wBitsPerSample = 32;
-  f.Format.nBlockAlign = uint16_t(4 * channels);
-  f.Format.nAvgBytesPerSec = 48000u * f.Format.nBlockAlign;
-  return f;
-}
 
 // How much of each of the five virtual speakers (front left, front right,
 // centre, surround left, surround right) an input channel feeds.
@@ -112,7 +102,7 @@ size_t ThreadCount() {
 class Convolver {
  public:
   Convolver(int32_t channels, const Filters& f) : channels_(channels) {
-    const WAVEFORMATEXTENSIBLE format = FloatFormat(channels);
+    const WAVEFORMATEXTENSIBLE format = renderer_bench::FloatFormat(channels);
     engine_.SetFormat(&format);
     engine_.LoadFilters(f.Heads(), 1024, f.Tails(), 3072);
     buffers_ = Random(channels, kBlock, 0, 0.0f);

@@ -53,15 +53,12 @@ for obj in $objects; do
         if (a == b && name != target) print name " jumps to " target
       }
     }')
-  # Symbol table lines: "address flags section<TAB>size name"; templates
-  # sit in sections of their own, so an address means something only
-  # together with its section.
-  aliases=$(objdump -t -C "$obj" | awk -F '\t' '/ColumnTag</ {
-      n = split($1, head, " "); if (head[n - 1] != "F") next
-      where = head[1] " " head[n]
-      key = $2; sub(/^[0-9a-f]+ /, "", key)
+  # Functions kept in sections of their own all start at offset 0, so an
+  # address is the section and the offset in it.
+  aliases=$(readelf -sW --demangle "$obj" | awk '$4 == "FUNC" && $5 != "WEAK" && /ColumnTag</ {
+      key = $8; for (i = 9; i <= NF; ++i) key = key " " $i
       gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", key)
-      if ((where, key) in seen) print "one address for two columns: " $0; seen[where, key] = 1 }')
+      if (($7, $2, key) in seen) print "one address for two columns: " $0; seen[$7, $2, key] = 1 }')
   if [ -n "$folded$aliases" ]; then
     echo "$obj has folded column functions:"
     echo "$folded$aliases" | head -5

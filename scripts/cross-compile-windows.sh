@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Cross-compiles and links the primitives library with mingw-w64, to keep the
-# code portable to the Windows module.
+# Cross-compiles the project for 64-bit Windows with mingw-w64: the module
+# KzOrvoSurr.dll and every test program that runs there
+# (scripts/windows-tests.sh runs them under Wine).
 set -euo pipefail
 build=${1:-build/mingw}
 cd "$(dirname "$0")/.."
 
-cat > "$build.toolchain.cmake" <<TOOLCHAIN
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-TOOLCHAIN
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres x86_64-w64-mingw32-widl; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "Windows cross-build: $tool is missing (Debian packages g++-mingw-w64-x86-64," \
+         "mingw-w64-tools; scripts/install-deps.sh installs them)" >&2
+    exit 1
+  fi
+done
 
-mkdir -p "$(dirname "$build")"
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/$build.toolchain.cmake" \
-  -DKZORVOSURR_TESTS=OFF -DKZORVOSURR_BENCHMARKS=OFF >/dev/null
+# A build folder configured some other way (an older layout, another
+# compiler) cannot be reconfigured for this toolchain: start it afresh.
+if [ -f "$build/CMakeCache.txt" ] &&
+   grep -E '^CMAKE_(C|CXX)_COMPILER:' "$build/CMakeCache.txt" | grep -qv mingw32; then
+  rm -rf "$build"
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
+  -DCMAKE_BUILD_TYPE=None -DKZORVOSURR_TESTS=ON -DKZORVOSURR_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-echo "Windows cross-build linked: $(find "$build" -path "*/CMakeFiles" -prune -o \( -name "*.exe" -o -name "*.dll" \) -print | tr "\n" " ")"
+echo "Windows cross-build linked: $(find "$build" -path "*/CMakeFiles" -prune -o -path "*/wine-prefix" -prune -o \( -name "*.exe" -o -name "*.dll" \) -print | wc -l) programs and modules, $(find "$build" -name KzOrvoSurr.dll)"

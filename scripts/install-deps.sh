@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# When the packages of the Windows steps cannot be installed, it says so and
+# goes on: those steps then fail with the tool they miss.
 set -euo pipefail
 
 packages=(
@@ -7,17 +9,35 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfftw3-dev
   libzita-convolver-dev  # reference engine of the convolver benchmark only
-  g++-mingw-w64-x86-64
+  libmysofa-dev  # the table generator and its measured set; not the product
+)
+# The Windows module (cross compiler, widl and windres, Wine's IDL files) and
+# its tests under Wine (GoogleTest's sources for the cross compiler).
+windows_packages=(
+  g++-mingw-w64-x86-64 mingw-w64-tools libwine-dev googletest wine wine64
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+updated=0
+
+# Installs the missing ones among the arguments; fails when apt-get does.
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  if [ $updated -eq 0 ]; then
+    $sudo apt-get update -qq
+    updated=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_missing "${packages[@]}"
+if ! install_missing "${windows_packages[@]}"; then
+  echo "The packages of the Windows steps could not be installed (${windows_packages[*]});" \
+       "the Windows cross-build and its tests under Wine will fail." >&2
+fi

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project twice (optimised, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both,
-# checks the instruction sets of the library's processor columns and
-# cross-compiles the library for Windows. Exits non-zero on any failure.
+# regenerates the built-in filter tables and compares them with the committed
+# ones, checks the instruction sets of the library's processor columns,
+# cross-compiles the project for Windows and runs its tests under Wine.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +29,12 @@ for dir in build/release build/sanitize; do
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --label-exclude opt-in
 done
 
+if pkg-config --exists libmysofa; then
+  scripts/check-filter-tables.sh
+else
+  echo "Filter tables: libmysofa missing, regeneration not checked."
+fi
 scripts/check-instruction-sets.sh build/release
 scripts/cross-compile-windows.sh build/mingw
+scripts/windows-tests.sh build/mingw
 echo "All checks passed."

@@ -4,9 +4,13 @@
 #include "dsp/core/fft_complex_forward.h"
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/fft_small_kernels.h"
-#include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/dsp.h"
+#include "dsp/iir/iir_create.h"
+#include "dsp/iir/iir_process.h"
+#include "dsp/realfft_fir/fir_filter.h"
+#include "dsp/realfft_fir/real_fft.h"
+#include "dsp/realfft_fir/real_fft_kernels.h"
 
 int32_t CpuVariantIndex = 0;
 
@@ -35,36 +39,73 @@ using Kernels0 = SmallFftKernels<column0::Column>;
 using Kernels1 = SmallFftKernels<column1::Column>;
 using Kernels2 = SmallFftKernels<column2::Column>;
 using Kernels3 = SmallFftKernels<column3::Column>;
+using Real0 = column0::RealFftKernels;
+using Real1 = column1::RealFftKernels;
+using Real2 = column2::RealFftKernels;
+using Real3 = column3::RealFftKernels;
 }  // namespace
 
 const CpuVariantEntry CpuVariantTable[CpuVariantRows][CpuVariantColumns] = {
     /*  0 AlignedFree         */ SHARED(column0::AlignedFree),
-    /*  1 FirCreate           */ SHARED(pending::FirCreate),
-    /*  2 FirProcess          */ SHARED(pending::FirProcess),
+    /*  1 FirCreate           */ PER_COLUMN(Fir::FirCreate),
+    /*  2 FirProcess          */ PER_COLUMN(Fir::FirProcess),
     /*  3 AlignedAllocFloats  */ SHARED(column0::AlignedAllocFloats),
-    /*  4 FirDestroy          */ SHARED(pending::FirDestroy),
-    /*  5 IirProcess          */ SHARED(pending::IirProcess),
+    /*  4 FirDestroy          */ SHARED(column0::FirDestroy),
+    /*  5 IirProcess          */ PER_COLUMN(IirProcessing::IirProcess),
     /*  6 ZeroFloats          */ PER_COLUMN(Vector::ZeroFloats),
-    /*  7 IirDestroy          */ SHARED(pending::IirDestroy),
-    /*  8 IirProcessInPlace   */ SHARED(pending::IirProcessInPlace),
-    /*  9 IirCreate           */ SHARED(pending::IirCreate),
-    /* 10 RealFftForward      */ SHARED(pending::RealFftTransform),
-    /* 11 RealFftInverse      */ SHARED(pending::RealFftTransform),
-    /* 12 RealFftCreate       */ SHARED(pending::FftCreate),
-    /* 13 RealFftDestroy      */ SHARED(pending::FftDestroy),
+    /*  7 IirDestroy          */ SHARED(column0::IirDestroy),
+    /*  8 IirProcessInPlace   */ PER_COLUMN(IirProcessing::IirProcessInPlace),
+    /*  9 IirCreate           */ PER_COLUMN(IirCreation::IirCreate),
+    /* 10 RealFftForward      */ PER_COLUMN(RealFft::RealFftForward),
+    /* 11 RealFftInverse      */ PER_COLUMN(RealFft::RealFftInverse),
+    /* 12 RealFftCreate       */ PER_COLUMN(RealFft::RealFftCreate),
+    /* 13 RealFftDestroy      */ SHARED(column0::RealFftDestroy),
     /* 14 ComplexFftDestroy   */ SHARED(column0::ComplexFftDestroy),
     /* 15 ComplexFftForward   */ FFT_FRONT(ComplexFftForward),
     /* 16 ComplexFftCreate    */ FFT_FRONT(ComplexFftCreate),
-    // 17..24 real forward kernels, plain and scaled, columns 0..3
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    // 25..32 real inverse kernels
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
-    SHARED(pending::RealKernel), SHARED(pending::RealKernelScaled),
+    // 17..32 real forward and inverse kernels; entry k is order k. RealFft1 and
+    // RealFft1Scaled serve every column, columns 2 and 3 share their 2- and
+    // 4-point builds.
+    /* 17 column 0 forward        */ KERNELS(Real0::RealFft1, Real0::RealFft2,
+                                             Real0::RealFft4Forward, Real0::RealFft8Forward),
+    /* 18 column 0 forward scaled */ KERNELS(Real0::RealFft1Scaled, Real0::RealFft2Scaled,
+                                             Real0::RealFft4ForwardScaled,
+                                             Real0::RealFft8ForwardScaled),
+    /* 19 column 1 forward        */ KERNELS(Real0::RealFft1, Real1::RealFft2,
+                                             Real1::RealFft4Forward, Real1::RealFft8Forward),
+    /* 20 column 1 forward scaled */ KERNELS(Real0::RealFft1Scaled, Real1::RealFft2Scaled,
+                                             Real1::RealFft4ForwardScaled,
+                                             Real1::RealFft8ForwardScaled),
+    /* 21 column 2 forward        */ KERNELS(Real0::RealFft1, Real2::RealFft2,
+                                             Real2::RealFft4Forward, Real2::RealFft8Forward),
+    /* 22 column 2 forward scaled */ KERNELS(Real0::RealFft1Scaled, Real2::RealFft2Scaled,
+                                             Real2::RealFft4ForwardScaled,
+                                             Real2::RealFft8ForwardScaled),
+    /* 23 column 3 forward        */ KERNELS(Real0::RealFft1, Real2::RealFft2,
+                                             Real2::RealFft4Forward, Real3::RealFft8Forward),
+    /* 24 column 3 forward scaled */ KERNELS(Real0::RealFft1Scaled, Real2::RealFft2Scaled,
+                                             Real2::RealFft4ForwardScaled,
+                                             Real3::RealFft8ForwardScaled),
+    /* 25 column 0 inverse        */ KERNELS(Real0::RealFft1, Real0::RealFft2,
+                                             Real0::RealFft4Inverse, Real0::RealFft8Inverse),
+    /* 26 column 0 inverse scaled */ KERNELS(Real0::RealFft1Scaled, Real0::RealFft2Scaled,
+                                             Real0::RealFft4InverseScaled,
+                                             Real0::RealFft8InverseScaled),
+    /* 27 column 1 inverse        */ KERNELS(Real0::RealFft1, Real1::RealFft2,
+                                             Real1::RealFft4Inverse, Real1::RealFft8Inverse),
+    /* 28 column 1 inverse scaled */ KERNELS(Real0::RealFft1Scaled, Real1::RealFft2Scaled,
+                                             Real1::RealFft4InverseScaled,
+                                             Real1::RealFft8InverseScaled),
+    /* 29 column 2 inverse        */ KERNELS(Real0::RealFft1, Real2::RealFft2,
+                                             Real2::RealFft4Inverse, Real2::RealFft8Inverse),
+    /* 30 column 2 inverse scaled */ KERNELS(Real0::RealFft1Scaled, Real2::RealFft2Scaled,
+                                             Real2::RealFft4InverseScaled,
+                                             Real2::RealFft8InverseScaled),
+    /* 31 column 3 inverse        */ KERNELS(Real0::RealFft1, Real2::RealFft2,
+                                             Real2::RealFft4Inverse, Real3::RealFft8Inverse),
+    /* 32 column 3 inverse scaled */ KERNELS(Real0::RealFft1Scaled, Real2::RealFft2Scaled,
+                                             Real2::RealFft4InverseScaled,
+                                             Real3::RealFft8InverseScaled),
     // 33..40 complex forward kernels; entry k is order k. Columns share builds
     // where their code is the same.
     /* 33 column 0 plain   */ KERNELS(Kernels0::ComplexFft1, Kernels0::ComplexFft2,

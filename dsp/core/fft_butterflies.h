@@ -10,36 +10,94 @@
 
 namespace {
 
-struct Cpx {
-  float re;
-  float im;
+// A complex value, or four of them with V = __m128 (the vector operators of
+// the compiler apply lane by lane, so every lane rounds as the scalar form).
+template <typename V>
+struct CpxOf {
+  V re;
+  V im;
 };
+using Cpx = CpxOf<float>;
 
-inline Cpx Add(Cpx a, Cpx b) { return {a.re + b.re, a.im + b.im}; }
-inline Cpx Sub(Cpx a, Cpx b) { return {a.re - b.re, a.im - b.im}; }
+template <typename V>
+inline CpxOf<V> Add(CpxOf<V> a, CpxOf<V> b) {
+  return {a.re + b.re, a.im + b.im};
+}
+template <typename V>
+inline CpxOf<V> Sub(CpxOf<V> a, CpxOf<V> b) {
+  return {a.re - b.re, a.im - b.im};
+}
 
 struct Forward {
   // x w
-  static Cpx Mul(Cpx x, float c, float s) { return {x.re * c - x.im * s, x.im * c + x.re * s}; }
+  template <typename V>
+  static CpxOf<V> Mul(CpxOf<V> x, V c, V s) {
+    return {x.re * c - x.im * s, x.im * c + x.re * s};
+  }
   // -i x
-  static Cpx Rotate(Cpx x) { return {x.im, -x.re}; }
+  template <typename V>
+  static CpxOf<V> Rotate(CpxOf<V> x) {
+    return {x.im, -x.re};
+  }
   // b - i d and b + i d: the outputs at offsets L/4 and 3L/4 of a radix-4
   // butterfly.
-  static Cpx Quarter(Cpx b, Cpx d) { return {b.re + d.im, b.im - d.re}; }
-  static Cpx ThreeQuarter(Cpx b, Cpx d) { return {b.re - d.im, b.im + d.re}; }
+  template <typename V>
+  static CpxOf<V> Quarter(CpxOf<V> b, CpxOf<V> d) {
+    return {b.re + d.im, b.im - d.re};
+  }
+  template <typename V>
+  static CpxOf<V> ThreeQuarter(CpxOf<V> b, CpxOf<V> d) {
+    return {b.re - d.im, b.im + d.re};
+  }
   // v w8 and v w8^3 with g = cos(pi/4) and h = -sin(pi/4) as stored.
-  static Cpx Eighth(Cpx v, float g) { return {(v.re + v.im) * g, (v.im - v.re) * g}; }
-  static Cpx ThreeEighths(Cpx v, float h) { return {(v.re - v.im) * h, (v.re + v.im) * h}; }
+  template <typename V>
+  static CpxOf<V> Eighth(CpxOf<V> v, V g) {
+    return {(v.re + v.im) * g, (v.im - v.re) * g};
+  }
+  template <typename V>
+  static CpxOf<V> ThreeEighths(CpxOf<V> v, V h) {
+    return {(v.re - v.im) * h, (v.re + v.im) * h};
+  }
 };
 
 struct Inverse {
-  static Cpx Mul(Cpx x, float c, float s) { return {x.re * c + x.im * s, x.im * c - x.re * s}; }
-  static Cpx Rotate(Cpx x) { return {-x.im, x.re}; }
-  static Cpx Quarter(Cpx b, Cpx d) { return Forward::ThreeQuarter(b, d); }
-  static Cpx ThreeQuarter(Cpx b, Cpx d) { return Forward::Quarter(b, d); }
-  static Cpx Eighth(Cpx v, float g) { return {(v.re - v.im) * g, (v.re + v.im) * g}; }
-  static Cpx ThreeEighths(Cpx v, float h) { return {(v.re + v.im) * h, (v.im - v.re) * h}; }
+  template <typename V>
+  static CpxOf<V> Mul(CpxOf<V> x, V c, V s) {
+    return {x.re * c + x.im * s, x.im * c - x.re * s};
+  }
+  template <typename V>
+  static CpxOf<V> Rotate(CpxOf<V> x) {
+    return {-x.im, x.re};
+  }
+  template <typename V>
+  static CpxOf<V> Quarter(CpxOf<V> b, CpxOf<V> d) {
+    return Forward::ThreeQuarter(b, d);
+  }
+  template <typename V>
+  static CpxOf<V> ThreeQuarter(CpxOf<V> b, CpxOf<V> d) {
+    return Forward::Quarter(b, d);
+  }
+  template <typename V>
+  static CpxOf<V> Eighth(CpxOf<V> v, V g) {
+    return {(v.re - v.im) * g, (v.re + v.im) * g};
+  }
+  template <typename V>
+  static CpxOf<V> ThreeEighths(CpxOf<V> v, V h) {
+    return {(v.re + v.im) * h, (v.im - v.re) * h};
+  }
 };
+
+// The sums and differences of a radix-4 butterfly whose inputs are already
+// multiplied: a + c, b - i d, a - c, b + i d (forward), with a = x0 + x1,
+// b = x0 - x1, c = x2 + x3, d = x2 - x3.
+template <typename Dir, typename V>
+inline void Radix4Combine(CpxOf<V>& x0, CpxOf<V>& x1, CpxOf<V>& x2, CpxOf<V>& x3) {
+  const CpxOf<V> a = Add(x0, x1), b = Sub(x0, x1), c = Add(x2, x3), d = Sub(x2, x3);
+  x0 = Add(a, c);
+  x1 = Dir::Quarter(b, d);
+  x2 = Sub(a, c);
+  x3 = Dir::ThreeQuarter(b, d);
+}
 
 // Real parts in one array, imaginary parts in another.
 struct SplitArray {
@@ -75,11 +133,11 @@ void Radix4Stage(Array x, int32_t n, int32_t span, const float* twiddles) {
         x2 = Dir::Mul(x2, w[0], w[1]);
         x3 = Dir::Mul(x3, w[4], w[5]);
       }
-      const Cpx a = Add(x0, x1), b = Sub(x0, x1), c = Add(x2, x3), d = Sub(x2, x3);
-      g.Store(j, Add(a, c));
-      g.Store(j + quarter, Dir::Quarter(b, d));
-      g.Store(j + 2 * quarter, Sub(a, c));
-      g.Store(j + 3 * quarter, Dir::ThreeQuarter(b, d));
+      Radix4Combine<Dir>(x0, x1, x2, x3);
+      g.Store(j, x0);
+      g.Store(j + quarter, x1);
+      g.Store(j + 2 * quarter, x2);
+      g.Store(j + 3 * quarter, x3);
     }
   }
 }

@@ -18,6 +18,12 @@
 // - kLastSplitTileCopyOrder: the largest order whose split bit reversal
 //   into a separate destination runs the out-of-place tile loop; above it
 //   the array is copied and reversed in place.
+// - kLastInterleavedTileCopyOrder: the same for the interleaved drivers (0:
+//   never; the source is copied and reversed in place from the blocked
+//   order on).
+// - kSixteenPointCode: the interleaved fused kernels run 16 points in
+//   registers from the first load to the last store (else through the
+//   first pass and one last radix-4 stage, as every larger length).
 // - TableColumn: the column whose table builders serve this one (columns 2
 //   and 3 share one build); PairsFromColumn0: the blocked table's pair list
 //   comes from column 0's BuildBitReversePairs.
@@ -39,6 +45,8 @@ struct FftColumnTraits<column1::Column> {
   static constexpr bool kPassesLastStageToArrays = false;
   static constexpr bool kPairedRadix4Columns = false;
   static constexpr int32_t kLastSplitTileCopyOrder = 30;
+  static constexpr int32_t kLastInterleavedTileCopyOrder = 0;
+  static constexpr bool kSixteenPointCode = true;
   using TableColumn = column1::Column;
 
   static constexpr int32_t StageRadix(int32_t m, int32_t d) {
@@ -60,6 +68,8 @@ struct Ssse3FftTraits {
   static constexpr bool kPassesLastStageToArrays = true;
   static constexpr bool kPairedRadix4Columns = true;
   static constexpr int32_t kLastSplitTileCopyOrder = 19;
+  static constexpr int32_t kLastInterleavedTileCopyOrder = 20;
+  static constexpr bool kSixteenPointCode = false;
   using TableColumn = column2::Column;
 
   static constexpr int32_t StageRadix(int32_t m, int32_t d) { return (m - d) % 3 == 0 ? 8 : 4; }

@@ -13,7 +13,9 @@
 // aligned, possibly the same.
 //
 // Strips: H rows of S points (S a multiple of 8) at row stride M points,
-// stored compactly as SoaBlocks in the work buffer (8 H S bytes).
+// stored compactly as SoaBlocks in the work buffer (8 H S bytes). The data
+// pointer is the strip's first point of row 0 (for interleaved data, whose
+// point p is at floats 2p and 2p + 1, the first column c is at data + 2c).
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,14 @@ struct SoaPassKernels {
                                    int64_t count, const float* twiddles);
   static void SoaRadix8PassInverse(const float* source, float* destination, uint64_t m,
                                    int64_t count, const float* twiddles);
+  // Interleaved rows held as SoaBlocks (point p in the 32 bytes from point
+  // 4 (p/4)): the strip's bytes are copied as they are. ScatterRows with
+  // interleave 1 rewrites every block in interleaved order on the way, with
+  // any other value copies the bytes back unchanged.
+  static void GatherRows(const float* source, float* work, int64_t rowStride, int64_t rows,
+                         int64_t width);
+  static void ScatterRows(float* destination, const float* work, int64_t rowStride, int64_t rows,
+                          int64_t width, int32_t interleave);
   // Point p of a split row is (re[p], im[p]); the work buffer is 16-byte
   // aligned; the arrays need float alignment only.
   static void GatherSplitRows(const float* re, const float* im, float* work, int64_t rowStride,

@@ -53,6 +53,37 @@ void ScatterSplit(float* re, float* im, const float* work, int64_t stride, int64
   }
 }
 
+// Rows of interleaved data held as SoaBlocks (row r at floats 2 M r), 64
+// bytes per step.
+template <bool Aligned>
+void GatherBlockRows(const float* source, float* work, int64_t stride, int64_t rows,
+                       int64_t width) {
+  for (int64_t r = 0; r < rows; ++r) {
+    const float* row = source + 2 * r * stride;
+    for (int64_t f = 0; f < 2 * width; f += 16, work += 16) {
+      for (int32_t j = 0; j < 16; j += 4) _mm_store_ps(work + j, LoadFloats<Aligned>(row + f + j));
+    }
+  }
+}
+
+template <bool Aligned, bool Interleave>
+void ScatterBlockRows(float* destination, const float* work, int64_t stride, int64_t rows,
+                        int64_t width) {
+  for (int64_t r = 0; r < rows; ++r) {
+    float* row = destination + 2 * r * stride;
+    for (int64_t f = 0; f < 2 * width; f += 8, work += 8) {
+      const Soa v = LoadBlock(work);
+      if constexpr (Interleave) {
+        StoreRow<Aligned>(row + f, _mm_unpacklo_ps(v.re, v.im));
+        StoreRow<Aligned>(row + f + 4, _mm_unpackhi_ps(v.re, v.im));
+      } else {
+        StoreRow<Aligned>(row + f, v.re);
+        StoreRow<Aligned>(row + f + 4, v.im);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 template <typename Column>
@@ -84,6 +115,33 @@ template <typename Column>
 void SoaPassKernels<Column>::SoaRadix8PassInverse(const float* source, float* destination,
                                                   uint64_t m, int64_t count, const float* twiddles) {
   SoaPass<Column, false, 8>(source, destination, m, count, twiddles);
+}
+
+template <typename Column>
+void SoaPassKernels<Column>::GatherRows(const float* source, float* work, int64_t rowStride,
+                                        int64_t rows, int64_t width) {
+  if (IsAligned(source, 16)) {
+    GatherBlockRows<true>(source, work, rowStride, rows, width);
+  } else {
+    GatherBlockRows<false>(source, work, rowStride, rows, width);
+  }
+}
+
+template <typename Column>
+void SoaPassKernels<Column>::ScatterRows(float* destination, const float* work, int64_t rowStride,
+                                         int64_t rows, int64_t width, int32_t interleave) {
+  const bool aligned = IsAligned(destination, 16);
+  if (interleave == 1) {
+    if (aligned) {
+      ScatterBlockRows<true, true>(destination, work, rowStride, rows, width);
+    } else {
+      ScatterBlockRows<false, true>(destination, work, rowStride, rows, width);
+    }
+  } else if (aligned) {
+    ScatterBlockRows<true, false>(destination, work, rowStride, rows, width);
+  } else {
+    ScatterBlockRows<false, false>(destination, work, rowStride, rows, width);
+  }
 }
 
 template <typename Column>

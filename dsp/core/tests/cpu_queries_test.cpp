@@ -163,8 +163,7 @@ TEST(RealProcessor, QueriesAgreeWithTheKernel) {
   int32_t leaf0[4];
   CpuidInstruction(leaf0, 0, 0);
   EXPECT_EQ(VendorString(leaf0), report.vendor);
-  const int32_t reference[4] = {0, 0x756E6547, 0x6C65746E, 0x49656E69};
-  EXPECT_EQ(IsReferenceVendor(), report.vendor == VendorString(reference) ? 1 : 0);
+  EXPECT_EQ(IsReferenceVendor(), report.vendor == ReferenceVendorName() ? 1 : 0);
   EXPECT_GE(GetCoreCount(), 1);
 }
 

@@ -215,29 +215,7 @@ TEST(DetectCpuType, ReadsTheProcessor) {
 TEST(RealProcessor, DetectedTypeAgreesWithTheKernel) {
   const KernelCpuReport report = ReadKernelCpuReport();
   SKIP_WITHOUT_KERNEL_REPORT(report);
-  CpuTypeCode expected = 0;
-  const bool reference = IsReferenceVendor() == 1;
-  if (reference && report.family == 15) {
-    expected = 0x42;
-  } else if (reference && report.family == 6 && report.model == 15) {
-    expected = GetCoreCount() <= 2 ? 0x21 : 0x22;
-  } else if (reference && report.family == 6 && report.model == 23) {
-    expected = 0x44;
-  } else if (reference && report.family == 6 && report.model == 26) {
-    expected = 0x23;
-  } else if (reference && report.family == 6 && report.model == 28) {
-    expected = 0x24;
-  } else {
-    const std::pair<const char*, CpuTypeCode> ladder[] = {
-        {"sse4_2", 0x45}, {"sse4_1", 0x44}, {"ssse3", 0x43}, {"pni", 0x42},
-        {"sse2", 0x41},   {"sse", 0x40},    {"lm", 0x60}};
-    for (const auto& [flag, code] : ladder) {
-      if (report.Has(flag)) {
-        expected = code;
-        break;
-      }
-    }
-  }
+  const CpuTypeCode expected = ExpectedCpuType(report);
   EXPECT_EQ(DetectCpuType(), expected)
       << report.vendor << " family " << report.family << " model " << report.model;
 

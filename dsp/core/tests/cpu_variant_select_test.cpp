@@ -1,10 +1,11 @@
-// The two column selectors and their mapping tables.
+// The two column selectors against their table, on scripted processors of
+// every detectable code and on this machine.
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "dsp/core/cpu_queries.h"
 #include "dsp/core/cpu_variant_select.h"
+#include "dsp/core/tests/kernel_cpu_report.h"
 #include "dsp/core/tests/support/scripted_cpuid.h"
 #include "dsp/dsp.h"
 
@@ -14,24 +15,38 @@ using scripted_cpuid::Answer;
 using scripted_cpuid::With;
 
 constexpr int32_t kRejected = -1;
+constexpr int32_t kNeverDetected = -2;
 
-struct Mapping {
-  CpuTypeCode code;
-  int32_t detected;  // SelectCpuVariant's column
-  int32_t chosen;    // SetCpuVariant's column, or kRejected
+// The selectors' table, row by row: the codes of the row, the column that
+// SelectCpuVariant sets for them and the one SetCpuVariant sets (or
+// kRejected: status 21, the column kept).
+struct Row {
+  std::vector<CpuTypeCode> codes;
+  int32_t selected;
+  int32_t set;
 };
+const Row kTable[] = {
+    {{0x20}, 1, 1},
+    {{0x21, 0x22, 0x24}, 2, 2},
+    {{0x23, 0x25}, 3, 3},
+    {{0x42}, 1, kRejected},
+    {{0x43}, 2, 2},
+    {{0x44, 0x45}, 3, 3},
+    {{0x40, 0x41}, 0, kRejected},
+    {{0, 0x60}, 0, 0},
+    {{-1}, kNeverDetected, 0},
+};
+// "Any other value": column 0, rejected.
+const Row kAnyOther = {{0x26, 0x1F, 0x46, 0x61, 1, -2, INT32_MAX, INT32_MIN}, 0, kRejected};
 
-// Every code the selectors list, and a few they do not.
-// clang-format off
-const Mapping kMappings[] = {
-    {0x20, 1, 1}, {0x21, 2, 2}, {0x22, 2, 2}, {0x24, 2, 2}, {0x23, 3, 3}, {0x25, 3, 3},
-    {0x42, 1, kRejected}, {0x43, 2, 2}, {0x44, 3, 3}, {0x45, 3, 3},
-    {0x40, 0, kRejected}, {0x41, 0, kRejected}, {0, 0, 0}, {0x60, 0, 0}, {-1, 0, 0},
-    // Not listed.
-    {0x26, 0, kRejected}, {0x1F, 0, kRejected}, {0x46, 0, kRejected}, {0x61, 0, kRejected},
-    {1, 0, kRejected}, {-2, 0, kRejected}, {INT32_MAX, 0, kRejected}, {INT32_MIN, 0, kRejected},
-};
-// clang-format on
+const Row& RowOf(CpuTypeCode code) {
+  for (const Row& row : kTable) {
+    for (CpuTypeCode c : row.codes) {
+      if (c == code) return row;
+    }
+  }
+  return kAnyOther;
+}
 
 // Every test leaves the column as the library starts it.
 class Selectors : public testing::Test {
@@ -40,35 +55,35 @@ class Selectors : public testing::Test {
   void TearDown() override { CpuVariantIndex = 0; }
 };
 
-// Each test runs in a process of its own, so this is the index at load. On
-// this machine detection picks a column other than 0, which shows that
-// nothing selected one.
+// Each test runs in a process of its own, so this is the index at load.
+// Detection on any processor with SSE3 would pick a column above 0, so the
+// 0 shows that nothing selected one.
 TEST_F(Selectors, NoColumnIsChosenAtLoad) {
   EXPECT_EQ(CpuVariantIndex, 0);
-  RecordProperty("detected_column", DetectedCpuColumn(DetectCpuType()));
-}
-
-TEST_F(Selectors, MappingTables) {
-  for (const Mapping& m : kMappings) {
-    EXPECT_EQ(DetectedCpuColumn(m.code), m.detected) << std::hex << m.code;
-    EXPECT_EQ(ChosenCpuColumn(m.code), m.chosen) << std::hex << m.code;
+  const KernelCpuReport report = ReadKernelCpuReport();
+  if (report.available && report.Has("pni")) {
+    EXPECT_GE(RowOf(ExpectedCpuType(report)).selected, 1);
   }
-  EXPECT_EQ(kCpuCodeRejected, kRejected);
 }
 
 // From every starting column: an accepted code sets its column, a rejected
 // one leaves the column where it was.
 TEST_F(Selectors, SetCpuVariantFollowsItsColumn) {
-  for (const Mapping& m : kMappings) {
-    for (int32_t start = 0; start < CpuVariantColumns; ++start) {
-      CpuVariantIndex = start;
-      const int32_t status = SetCpuVariant(m.code);
-      if (m.chosen == kRejected) {
-        EXPECT_EQ(status, WarnCpuCodeRejected) << std::hex << m.code;
-        EXPECT_EQ(CpuVariantIndex, start) << std::hex << m.code;
-      } else {
-        EXPECT_EQ(status, StatusOk) << std::hex << m.code;
-        EXPECT_EQ(CpuVariantIndex, m.chosen) << std::hex << m.code;
+  std::vector<const Row*> rows;
+  for (const Row& row : kTable) rows.push_back(&row);
+  rows.push_back(&kAnyOther);
+  for (const Row* row : rows) {
+    for (CpuTypeCode code : row->codes) {
+      for (int32_t start = 0; start < 4; ++start) {
+        CpuVariantIndex = start;
+        const int32_t status = SetCpuVariant(code);
+        if (row->set == kRejected) {
+          EXPECT_EQ(status, 21) << std::hex << code;
+          EXPECT_EQ(CpuVariantIndex, start) << std::hex << code;
+        } else {
+          EXPECT_EQ(status, 0) << std::hex << code;
+          EXPECT_EQ(CpuVariantIndex, row->set) << std::hex << code;
+        }
       }
     }
   }
@@ -94,7 +109,7 @@ TEST_F(Selectors, SelectCpuVariantSetsTheDetectedColumn) {
   struct Case {
     std::vector<Answer> cpu;
     CpuTypeCode code;
-    int32_t column, status;
+    int32_t status;
   };
   const auto longMode = [](std::vector<Answer> cpu) {
     cpu =
@@ -103,37 +118,39 @@ TEST_F(Selectors, SelectCpuVariantSetsTheDetectedColumn) {
     return With(std::move(cpu), {static_cast<int32_t>(0x80000001u), 0, {0, 0, 0, 1 << 29}});
   };
   const Case cases[] = {
-      {WithLeaf1(ReferenceVendor({}, 2), Signature(6, 15, 0), kEveryEcx, kEveryEdx), 0x21, 2, 0},
-      {WithLeaf1(ReferenceVendor({}, 4), Signature(6, 15, 0), kEveryEcx, kEveryEdx), 0x22, 2, 0},
-      {WithLeaf1(ReferenceVendor({}, 1), Signature(6, 0xA, 1), kEveryEcx, kEveryEdx), 0x23, 3, 0},
-      {WithLeaf1(ReferenceVendor({}, 1), Signature(6, 0xC, 1), 0, kEveryEdx), 0x24, 2, 0},
-      {WithLeaf1(ReferenceVendor({}, 1), Signature(6, 7, 1), 0, 0), 0x44, 3, 0},
-      {WithLeaf1(ReferenceVendor({}, 1), Signature(15, 4, 0), kEveryEcx, kEveryEdx), 0x42, 1, 0},
-      {WithLeaf1(ReferenceVendor({}, 1), Signature(6, 0xE, 2), kEveryEcx, kEveryEdx), 0x45, 3, 0},
-      {WithLeaf1(OtherVendor({}, 1), Signature(6, 0xE, 2), kEveryEcx, kEveryEdx), 0x45, 3, 20},
-      {WithLeaf1(OtherVendor({}, 1), 0, 1 << 19, 0), 0x44, 3, 20},
-      {WithLeaf1(OtherVendor({}, 1), 0, 1 << 9, 0), 0x43, 2, 20},
-      {WithLeaf1(OtherVendor({}, 1), 0, 1 << 0, kEveryEdx), 0x42, 1, 20},
-      {WithLeaf1(ReferenceVendor({}, 1), 0, 0, kEveryEdx), 0x41, 0, 0},
-      {WithLeaf1(OtherVendor({}, 1), 0, 0, 1 << 25), 0x40, 0, 20},
-      {longMode(WithLeaf1(OtherVendor({}, 1), 0, 0, 0)), 0x60, 0, 20},
-      {WithLeaf1(ReferenceVendor({}, 1), 0, 0, 0), 0, 0, 0},
+      {WithLeaf1(ReferenceVendor({}, 2), Signature(6, 15, 0), kEveryEcx, kEveryEdx), 0x21, 0},
+      {WithLeaf1(ReferenceVendor({}, 4), Signature(6, 15, 0), kEveryEcx, kEveryEdx), 0x22, 0},
+      {WithLeaf1(ReferenceVendor({}, 1), Signature(6, 0xA, 1), kEveryEcx, kEveryEdx), 0x23, 0},
+      {WithLeaf1(ReferenceVendor({}, 1), Signature(6, 0xC, 1), 0, kEveryEdx), 0x24, 0},
+      {WithLeaf1(ReferenceVendor({}, 1), Signature(6, 7, 1), 0, 0), 0x44, 0},
+      {WithLeaf1(ReferenceVendor({}, 1), Signature(15, 4, 0), kEveryEcx, kEveryEdx), 0x42, 0},
+      {WithLeaf1(ReferenceVendor({}, 1), Signature(6, 0xE, 2), kEveryEcx, kEveryEdx), 0x45, 0},
+      {WithLeaf1(OtherVendor({}, 1), Signature(6, 0xE, 2), kEveryEcx, kEveryEdx), 0x45, 20},
+      {WithLeaf1(OtherVendor({}, 1), 0, 1 << 19, 0), 0x44, 20},
+      {WithLeaf1(OtherVendor({}, 1), 0, 1 << 9, 0), 0x43, 20},
+      {WithLeaf1(OtherVendor({}, 1), 0, 1 << 0, kEveryEdx), 0x42, 20},
+      {WithLeaf1(ReferenceVendor({}, 1), 0, 0, kEveryEdx), 0x41, 0},
+      {WithLeaf1(OtherVendor({}, 1), 0, 0, 1 << 25), 0x40, 20},
+      {longMode(WithLeaf1(OtherVendor({}, 1), 0, 0, 0)), 0x60, 20},
+      {WithLeaf1(ReferenceVendor({}, 1), 0, 0, 0), 0, 0},
   };
   for (const Case& c : cases) {
     scripted_cpuid::Scope cpu(c.cpu);
     ASSERT_EQ(DetectCpuType(), c.code);
-    const int32_t start = c.column == 0 ? 3 : 0;
-    CpuVariantIndex = start;
+    const int32_t column = RowOf(c.code).selected;
+    CpuVariantIndex = column == 0 ? 3 : 0;
     EXPECT_EQ(SelectCpuVariant(), c.status) << std::hex << c.code;
-    EXPECT_EQ(CpuVariantIndex, c.column) << std::hex << c.code;
+    EXPECT_EQ(CpuVariantIndex, column) << std::hex << c.code;
   }
 }
 
+// On this machine: the column of the code that the kernel's view of the
+// processor implies, and status 0 only under the reference vendor's name.
 TEST_F(Selectors, SelectCpuVariantOnThisMachine) {
-  const int32_t expectedColumn = DetectedCpuColumn(DetectCpuType());
-  const int32_t expectedStatus = IsReferenceVendor() == 1 ? StatusOk : WarnOtherVendor;
-  EXPECT_EQ(SelectCpuVariant(), expectedStatus);
-  EXPECT_EQ(CpuVariantIndex, expectedColumn);
+  const KernelCpuReport report = ReadKernelCpuReport();
+  SKIP_WITHOUT_KERNEL_REPORT(report);
+  EXPECT_EQ(SelectCpuVariant(), report.vendor == ReferenceVendorName() ? 0 : 20);
+  EXPECT_EQ(CpuVariantIndex, RowOf(ExpectedCpuType(report)).selected);
   RecordProperty("column", CpuVariantIndex);
 }
 

@@ -17,7 +17,7 @@
 #include "dsp/core/tests/fft_test_plan.h"
 #include "dsp/core/tests/support/guarded_buffer.h"
 #include "dsp/dsp.h"
-#include "dsp/fft_ssse3/interleaved_large_fft.h"
+#include "dsp/fft_sse3/interleaved_large_fft.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "dsp/core/dispatch_rows.h"
 #include "dsp/core/fft_complex_column.h"
 #include "dsp/core/fft_complex_forward.h"
 #include "dsp/core/fft_complex_plan.h"
@@ -19,12 +18,12 @@ namespace {
 
 SmallFftKernel Plain(int32_t column, int32_t order) {
   return reinterpret_cast<SmallFftKernel>(
-      CpuVariantTable[SmallKernelRow(RowComplexForwardKernels, column, false)][order]);
+      CpuVariantTable[33 + 2 * column][order]);
 }
 
 SmallFftKernelScaled Scaled(int32_t column, int32_t order) {
   return reinterpret_cast<SmallFftKernelScaled>(
-      CpuVariantTable[SmallKernelRow(RowComplexForwardKernels, column, true)][order]);
+      CpuVariantTable[34 + 2 * column][order]);
 }
 
 struct Data {
@@ -108,7 +107,7 @@ TEST(SmallFftKernels, EightPointImpulseGivesTheRootsOfUnity) {
 // Which builds the rows share, as the columns' code is the same.
 TEST(SmallFftKernels, RowsShareBuildsBetweenColumns) {
   auto entry = [](int32_t column, bool scaled, int32_t order) {
-    return CpuVariantTable[SmallKernelRow(RowComplexForwardKernels, column, scaled)][order];
+    return CpuVariantTable[33 + 2 * column + (scaled ? 1 : 0)][order];
   };
   for (int32_t c = 1; c < 4; ++c) EXPECT_EQ(entry(c, false, 0), entry(0, false, 0));
   EXPECT_EQ(entry(1, false, 1), entry(0, false, 1));

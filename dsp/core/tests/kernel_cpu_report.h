@@ -20,6 +20,15 @@ struct KernelCpuReport {
 
 KernelCpuReport ReadKernelCpuReport();
 
+// The vendor name that the three registers of leaf 0 spell for the
+// reference vendor (EBX 0x756E6547, EDX 0x49656E69, ECX 0x6C65746E).
+std::string ReferenceVendorName();
+
+// The CpuTypeCode the classification rules give the processor of the
+// report: the kernel's vendor, family, model and feature flags, and the core
+// count of leaf 4 read with the instruction itself.
+int32_t ExpectedCpuType(const KernelCpuReport& report);
+
 #define SKIP_WITHOUT_KERNEL_REPORT(report)                                                \
   if (!(report).available) {                                                              \
     GTEST_SKIP() << "no /proc/cpuinfo on this system: the real processor is not checked"; \

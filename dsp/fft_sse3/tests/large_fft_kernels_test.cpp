@@ -1,8 +1,7 @@
-// The large-order pieces of column 1: the bit-reversal kernels and the tiled
-// reversals against a plain scalar permutation (bit for bit, NaN payloads
-// and negative zeros included), the strip pass kernels on their documented
-// examples, the strip copies, the checked copy, and the facts of the
-// large-order plan tables.
+// The large-order pieces of column 1: the strip pass kernels on their
+// documented examples, the split and interleaved strip copies, the checked
+// copy, and the facts of the large-order plan tables. (The bit-reversal
+// kernels: bit_reverse_kernels_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,18 +10,13 @@
 #include <vector>
 
 #include "dsp/core/fft_complex_column.h"
-#include "dsp/core/fft_tables.h"
 #include "dsp/core/tests/support/guarded_buffer.h"
 #include "dsp/dsp.h"
-#include "dsp/fft_sse3/bit_reverse_kernels.h"
-#include "dsp/fft_sse3/fft_table_builders.h"
 #include "dsp/fft_sse3/soa_pass_kernels.h"
 #include "dsp/fft_sse3/tests/column_guard.h"
 
 namespace {
 
-using Reverse = BitReverseKernels<column1::Column>;
-using Tables = FftTableBuilders<column1::Column>;
 using Passes = SoaPassKernels<column1::Column>;
 
 int64_t ReverseBits(int64_t x, int32_t bits) {
@@ -31,93 +25,10 @@ int64_t ReverseBits(int64_t x, int32_t bits) {
   return r;
 }
 
-// Distinct bit patterns, quiet NaNs with payloads and negative zeros among
-// them.
-std::vector<uint32_t> Patterns(int64_t n) {
-  std::vector<uint32_t> v(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) {
-    v[size_t(i)] = i % 7 == 3 ? 0x7fc00000u | uint32_t(i) : i % 11 == 5 ? 0x80000000u : uint32_t(i) * 2654435761u;
-  }
-  return v;
-}
-
-bool IsReversed(const float* got, const std::vector<uint32_t>& source, int32_t order) {
-  for (int64_t y = 0; y < int64_t(source.size()); ++y) {
-    uint32_t bits;
-    std::memcpy(&bits, got + y, 4);
-    if (bits != source[size_t(ReverseBits(y, order))]) return false;
-  }
-  return true;
-}
-
 class Column1Kernels : public testing::Test {
  protected:
   void SetUp() override { SKIP_UNLESS_COLUMN_RUNS(1); }
 };
-
-// The block kernels in place and copying (source order up to 2^17 elements,
-// destination order above), at 16-byte and 4-byte offsets, and the tiled
-// reversals from 4096 elements, in place and copying.
-TEST_F(Column1Kernels, PermutationsMatchThePlainReversal) {
-  for (int32_t order : {3, 4, 5, 8, 12, 13, 14, 17, 18, 20}) {
-    const int64_t n = int64_t{1} << order;
-    std::vector<int32_t> index(size_t(n / 4) + 8), blocked(size_t(n >> 12) + 1025 + 8);
-    Tables::BuildBitReverseIndex(order, index.data());
-    if (order >= 12) Tables::BuildBlockedBitReverseTable(order, 6, blocked.data());
-    const std::vector<uint32_t> source = Patterns(n);
-    for (int32_t offset : {0, 4}) {
-      GuardedBuffer in(4 * n, offset), out(4 * n, 8 - offset), work(32768, 0);
-      auto load = [&](GuardedBuffer& b) { std::memcpy(b.Bytes(), source.data(), size_t(4 * n)); };
-      load(in);
-      Reverse::BitReverseBlocksCopyF32(in.Floats(), out.Floats(), n, index.data());
-      EXPECT_TRUE(IsReversed(out.Floats(), source, order)) << "copy " << order << " " << offset;
-      EXPECT_TRUE(std::memcmp(in.Bytes(), source.data(), size_t(4 * n)) == 0);
-      Reverse::BitReverseBlocksInPlaceF32(in.Floats(), n, index.data());
-      EXPECT_TRUE(IsReversed(in.Floats(), source, order)) << "in place " << order << " " << offset;
-      if (order >= 12) {
-        load(in);
-        Reverse::SplitBlockedBitReverseCopy(in.Floats(), out.Floats(), int32_t(n), blocked.data(),
-                                            work.Floats());
-        EXPECT_TRUE(IsReversed(out.Floats(), source, order)) << "tiles copy " << order;
-        Reverse::SplitBlockedBitReverse(in.Floats(), int32_t(n), blocked.data(), work.Floats());
-        EXPECT_TRUE(IsReversed(in.Floats(), source, order)) << "tiles " << order;
-      }
-      EXPECT_TRUE(in.GuardsIntact() && out.GuardsIntact() && work.GuardsIntact());
-    }
-  }
-}
-
-// The pair-list kernel on every order it may get, and its small cases: N = 4
-// exchanges elements 1 and 2, N < 4 changes nothing; twice is the identity.
-TEST_F(Column1Kernels, PairListKernel) {
-  for (int32_t order = 0; order <= 13; ++order) {
-    const int64_t n = int64_t{1} << order;
-    std::vector<int32_t> pairs(size_t(n / 4) + 8);
-    column0::BuildBitReversePairs(order, pairs.data());
-    const std::vector<uint32_t> source = Patterns(n);
-    for (int32_t offset : {0, 4}) {
-      GuardedBuffer data(4 * n, offset);
-      std::memcpy(data.Bytes(), source.data(), size_t(4 * n));
-      Reverse::BitReversePairsInPlaceF32(data.Floats(), n, pairs.data());
-      if (order < 2) {
-        EXPECT_TRUE(std::memcmp(data.Bytes(), source.data(), size_t(4 * n)) == 0);
-      } else {
-        EXPECT_TRUE(IsReversed(data.Floats(), source, order)) << order << " " << offset;
-      }
-      Reverse::BitReversePairsInPlaceF32(data.Floats(), n, pairs.data());
-      EXPECT_TRUE(std::memcmp(data.Bytes(), source.data(), size_t(4 * n)) == 0) << order;
-      EXPECT_TRUE(data.GuardsIntact());
-    }
-  }
-}
-
-// Below 4096 elements the tiled reversal leaves the array alone.
-TEST_F(Column1Kernels, TiledReversalNeedsOneWholeTile) {
-  std::vector<float> data(2048, 1.5f), work(8192);
-  std::vector<int32_t> table(16, 0);
-  Reverse::SplitBlockedBitReverse(data.data(), 2048, table.data(), work.data());
-  for (float v : data) EXPECT_EQ(v, 1.5f);
-}
 
 using Spectrum = std::vector<std::complex<double>>;
 
@@ -197,6 +108,51 @@ TEST_F(Column1Kernels, SplitStripCopies) {
     }
     EXPECT_EQ(std::memcmp(im.Bytes(), keepIm.data(), keepIm.size()), 0);
     EXPECT_TRUE(re.GuardsIntact() && im.GuardsIntact() && work.GuardsIntact());
+  }
+}
+
+// The interleaved strip copies of rows held as SoaBlocks, from the strip's
+// first point c (floats 2c on): the gather copies each row's S points as
+// they are; the scatter with interleave 0 puts them back byte for byte,
+// with interleave 1 in interleaved order (point p's real part at float 2p,
+// its imaginary part at 2p + 1). Nothing outside the strip is touched, at
+// any alignment of the data.
+TEST_F(Column1Kernels, InterleavedStripCopies) {
+  const int64_t stride = 64, rows = 4, width = 16, first = 8;
+  const int64_t bytes = 8 * stride * rows;
+  for (int32_t offset : {0, 4, 8}) {
+    GuardedBuffer data(bytes, offset), work(8 * rows * width, 0);
+    data.FillPattern(3);
+    const std::vector<uint8_t> keep(data.Bytes(), data.Bytes() + bytes);
+    const float* original = reinterpret_cast<const float*>(keep.data());
+    const auto inStrip = [&](int64_t point) {
+      const int64_t column = point % stride;
+      return column >= first && column < first + width;
+    };
+    Passes::GatherRows(data.Floats() + 2 * first, work.Floats(), stride, rows, width);
+    for (int64_t r = 0; r < rows; ++r) {
+      EXPECT_EQ(std::memcmp(work.Bytes() + 8 * r * width, keep.data() + 8 * (r * stride + first), size_t(8 * width)), 0)
+          << offset << " row " << r;
+    }
+    for (int32_t interleave : {0, 1}) {
+      std::memset(data.Bytes(), 0, size_t(bytes));
+      for (int64_t p = 0; p < stride * rows; ++p) {
+        if (!inStrip(p)) std::memcpy(data.Bytes() + 8 * p, keep.data() + 8 * p, 8);
+      }
+      Passes::ScatterRows(data.Floats() + 2 * first, work.Floats(), stride, rows, width, interleave);
+      for (int64_t p = 0; p < stride * rows; ++p) {
+        const float* got = data.Floats() + 2 * p;
+        if (!inStrip(p) || interleave == 0) {
+          EXPECT_EQ(std::memcmp(got, original + 2 * p, 8), 0) << offset << " point " << p;
+        } else {
+          // Lane p mod 4 of the block of four from point 4 (p/4).
+          const float* block = original + 8 * (p / 4);
+          EXPECT_EQ(got[0], block[p % 4]) << offset << " point " << p;
+          EXPECT_EQ(got[1], block[4 + p % 4]) << offset << " point " << p;
+        }
+      }
+    }
+    EXPECT_TRUE(data.GuardsIntact() && work.GuardsIntact());
   }
 }
 

@@ -140,11 +140,10 @@ TEST_P(ColumnPlans, CreateRefusesInOrder) {
 }
 
 // A refused plan block asks for nothing more; a refused scratch frees the
-// plan block.
+// plan block. Order 12: 9N + 256 = 37120 plan bytes, N + 64 = 4160 bytes of
+// scratch, each asked for with the allocator's 40 bytes more.
 TEST_P(ColumnPlans, RefusedAllocationsLeaveNothingBehind) {
   const int32_t column = GetParam();
-  Sizes s;
-  ASSERT_EQ(SizesOf(column, 12, s), StatusOk);
   for (int64_t allowed : {0, 1}) {
     memory_probe::Scope probe;
     memory_probe::FailAfter(allowed);
@@ -153,7 +152,7 @@ TEST_P(ColumnPlans, RefusedAllocationsLeaveNothingBehind) {
     EXPECT_EQ(out, kSentinel);
     EXPECT_EQ(memory_probe::Get().allocations, allowed + 1);
     EXPECT_EQ(memory_probe::Get().releases, allowed);
-    EXPECT_EQ(memory_probe::Get().lastRequest, uint64_t(allowed == 0 ? s.plan : s.scratch) + 40);
+    EXPECT_EQ(memory_probe::Get().lastRequest, allowed == 0 ? 37120u + 40 : 4160u + 40);
   }
 }
 
@@ -163,22 +162,22 @@ TEST_P(ColumnPlans, RefusedAllocationsLeaveNothingBehind) {
 // 16) bytes from the record, workBytes 8N, no large-order table.
 TEST_P(ColumnPlans, DirectPlanLayout) {
   const int32_t column = GetParam();
+  // The last request: the plan block (384 bytes at order 4, 9N + 256
+  // above) or the scratch (N + 64), with the allocator's 40 bytes.
   struct Row {
     int32_t order;
     int64_t twiddles;
     int32_t allocations;
+    uint64_t lastRequest;
   };
-  for (const Row& row : {Row{4, 160, 1}, Row{10, 1184, 1}, Row{11, 2208, 2}, Row{16, 65696, 2}}) {
-    Sizes s;
-    ASSERT_EQ(SizesOf(column, row.order, s), StatusOk);
+  for (const Row& row : {Row{4, 160, 1, 384 + 40}, Row{10, 1184, 1, 9472 + 40},
+                         Row{11, 2208, 2, 2112 + 40}, Row{16, 65696, 2, 65600 + 40}}) {
     memory_probe::Scope probe;
     FftPlanRecord* plan = kSentinel;
     ASSERT_EQ(kCreate[column](&plan, row.order, FftScaleNone, 7), StatusOk);
     EXPECT_EQ(memory_probe::Get().allocations, row.allocations) << row.order;
     EXPECT_EQ(memory_probe::Get().releases, row.allocations - 1) << row.order;
-    EXPECT_EQ(memory_probe::Get().lastRequest,
-              uint64_t(row.allocations == 1 ? s.plan : s.scratch) + 40)
-        << row.order;
+    EXPECT_EQ(memory_probe::Get().lastRequest, row.lastRequest) << row.order;
     EXPECT_EQ(reinterpret_cast<uintptr_t>(plan) % 32, 0u);
     EXPECT_EQ(plan->id, 5);
     EXPECT_EQ(plan->order, row.order);

@@ -16,7 +16,7 @@
 #include "dsp/dsp.h"
 #include "dsp/fft_sse3/split_fft_fused.h"
 #include "dsp/fft_sse3/tests/column_guard.h"
-#include "dsp/fft_ssse3/interleaved_fft.h"
+#include "dsp/fft_sse3/interleaved_fft.h"
 #include "dsp/fft_ssse3/tests/quarter_block_kit.h"
 
 namespace {

@@ -14,17 +14,17 @@
 #include "dsp/core/tests/fft_reference.h"
 #include "dsp/core/tests/support/guarded_buffer.h"
 #include "dsp/dsp.h"
+#include "dsp/fft_sse3/bit_reverse_kernels.h"
 #include "dsp/fft_sse3/fft_table_builders.h"
+#include "dsp/fft_sse3/interleaved_large_fft.h"
+#include "dsp/fft_sse3/soa_pass_kernels.h"
 #include "dsp/fft_sse3/tests/column_guard.h"
-#include "dsp/fft_ssse3/interleaved_bit_reverse.h"
-#include "dsp/fft_ssse3/interleaved_large_fft.h"
-#include "dsp/fft_ssse3/interleaved_strips.h"
 #include "dsp/fft_ssse3/tests/quarter_block_kit.h"
 
 namespace {
 
 using fft_reference::Spectrum;
-using Reverse = InterleavedBitReverse<column2::Column>;
+using Reverse = BitReverseKernels<column2::Column>;
 using Tables = ColumnTableBuilders<column2::Column>;
 
 int64_t ReverseBits(int64_t x, int32_t bits) {
@@ -123,7 +123,7 @@ TEST_F(Column2Pieces, TileKernel) {
 // byte and touches nothing else; with interleaving each SoaBlock becomes
 // four pairs.
 TEST_F(Column2Pieces, StripCopies) {
-  using Strips = InterleavedStrips<column2::Column>;
+  using Strips = SoaPassKernels<column2::Column>;
   const int64_t stride = 64, rows = 4, width = 16, c = 8;
   for (int32_t offset : {0, 8, 4}) {
     GuardedBuffer data(8 * stride * rows, offset), original(8 * stride * rows, 0), work(8 * rows * width, 0);

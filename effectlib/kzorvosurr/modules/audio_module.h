@@ -20,6 +20,15 @@ using ChannelArray = float* const*;
 
 inline constexpr int32_t MaxModuleChannels = 8;
 
+// The end of an Update that reports filter loads: clears dirtyFlags and
+// returns 1 when this Update loaded filters or a load since the last Update
+// set the bit of value 1, else 0.
+inline int32_t FinishLoadUpdate(int32_t& dirtyFlags, bool loaded) {
+  const bool reported = loaded || (dirtyFlags & 1) != 0;
+  dirtyFlags = 0;
+  return reported ? 1 : 0;
+}
+
 // 16-bit PCM stereo at 44100 Hz, the format of a module before SetFormat.
 WAVEFORMATEXTENSIBLE DefaultModuleFormat();
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <utility>
 
 namespace {
 
@@ -14,7 +14,7 @@ void ZeroFrames(float* dst, int32_t frames) { std::fill(dst, dst + frames, 0.0f)
 
 }  // namespace
 
-BlockModule::~BlockModule() { ReleaseQueues(); }
+BlockModule::~BlockModule() = default;
 
 void BlockModule::SetBlockSize(int32_t n) {
   if (n <= 0) return;
@@ -51,7 +51,7 @@ int32_t BlockModule::OutputChannels() {
 }
 
 int32_t BlockModule::Process(ChannelArray in, ChannelArray out, int32_t n) {
-  if (n < 0) return 0;
+  if (n < 0 || status != 0 || constructionError != 0) return 0;
   if (queuesActive == 0 && n % queueBlockSize == 0) return ProcessDirect(in, out, n);
   return ProcessQueued(in, out, n);
 }
@@ -76,7 +76,6 @@ int32_t BlockModule::ProcessDirect(ChannelArray in, ChannelArray out, int32_t n)
 }
 
 int32_t BlockModule::ProcessQueued(ChannelArray in, ChannelArray out, int32_t n) {
-  if (constructionError != 0) return 0;
   if (queuesActive == 0 && !StartQueues()) return 0;
 
   const int32_t block = queueBlockSize;
@@ -114,13 +113,13 @@ int32_t BlockModule::ProcessQueued(ChannelArray in, ChannelArray out, int32_t n)
 bool BlockModule::StartQueues() {
   const int32_t block = queueBlockSize;
   for (int32_t c = 0; c < MaxModuleChannels; ++c) {
-    for (float** queue : {&inputQueues[c], &outputQueues[c]}) {
-      if (*queue == nullptr) *queue = new (std::nothrow) float[static_cast<size_t>(block)];
-      if (*queue == nullptr) {
+    for (auto [store, queue] : {std::pair{&inputQueueStore_[c], &inputQueues[c]},
+                                std::pair{&outputQueueStore_[c], &outputQueues[c]}}) {
+      if (!store->ReserveCleared(block)) {
         constructionError = -1;
         return false;
       }
-      ZeroFrames(*queue, block);
+      *queue = store->Data();
     }
   }
   inputFill = 0;
@@ -131,8 +130,8 @@ bool BlockModule::StartQueues() {
 
 void BlockModule::ReleaseQueues() {
   for (int32_t c = 0; c < MaxModuleChannels; ++c) {
-    delete[] inputQueues[c];
-    delete[] outputQueues[c];
+    inputQueueStore_[c].Release();
+    outputQueueStore_[c].Release();
     inputQueues[c] = nullptr;
     outputQueues[c] = nullptr;
   }

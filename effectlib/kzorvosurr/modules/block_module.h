@@ -7,11 +7,16 @@
 // not, the module re-blocks through per-channel queues until its format is
 // set again, and its output lags its input by one block less one frame (the
 // first such frames are zeros). Process is safe in place (out == in).
+//
+// A module that cannot process (no format accepted yet, a refused format,
+// or constructionError set) returns 0 from Process and touches no buffer; a
+// block that an accepted module refuses comes out as silence.
 #pragma once
 
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 
 class BlockModule : public AudioModule {
  public:
@@ -33,11 +38,14 @@ class BlockModule : public AudioModule {
   int32_t ProcessBlockInPlace(ChannelArray buf) override;
   int32_t ProcessMono(float* a, float* b, int32_t n) override;
   int32_t ProcessMonoInPlace(float* a, float* b, int32_t n) override;
-  // Returns n, or 0 when the queue path cannot run (a failed queue
-  // allocation) or n is negative.
+  // Returns n, or 0 with every buffer untouched when status or
+  // constructionError is set (a failed queue allocation sets it) or n is
+  // negative.
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
   int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
 
+  // One queue of queueBlockSize floats per channel slot once the queue path
+  // has started; null before.
   float* inputQueues[MaxModuleChannels] = {};
   float* outputQueues[MaxModuleChannels] = {};
   int32_t queueBlockSize = 1;
@@ -52,4 +60,7 @@ class BlockModule : public AudioModule {
   void ReleaseQueues();
   int32_t InputChannels();
   int32_t OutputChannels();
+
+  SampleArray inputQueueStore_[MaxModuleChannels];   // behind inputQueues
+  SampleArray outputQueueStore_[MaxModuleChannels];  // behind outputQueues
 };

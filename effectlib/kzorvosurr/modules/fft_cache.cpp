@@ -1,6 +1,7 @@
 #include "effectlib/kzorvosurr/modules/fft_cache.h"
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -30,22 +31,15 @@ FftCache::FftCache() {
   for (int32_t i = 0; i < FftCacheSizes; ++i) sizes[i] = 8 << i;
 }
 
-FftCache::~FftCache() {
-  if (--useCount != 0) return;
-  for (FftPlan*& plan : plans) {
-    delete plan;
-    plan = nullptr;
-  }
-}
+FftCache::~FftCache() { --useCount; }
 
 FftPlan* FftCache::FindPlan(int32_t n) {
   int32_t i = 0;
   while (i < FftCacheSizes && sizes[i] != n) ++i;
   if (i == FftCacheSizes) return nullptr;
 
-  FftPlan* plan = plans[i];
-  if (plan == nullptr) {
-    plan = new (std::nothrow) FftPlan;
+  if (plans[i] == nullptr) {
+    std::unique_ptr<FftPlan> plan(new (std::nothrow) FftPlan);
     if (plan == nullptr) {
       constructionError = -1;
       return nullptr;
@@ -56,18 +50,20 @@ FftPlan* FftCache::FindPlan(int32_t n) {
       plan->size = PowerOfTwo(order);
       plan->dirtyFlags |= 1;
     }
-    plans[i] = plan;
+    plans[i] = std::move(plan);
   }
 
   if (i >= kMoveToFrontFrom) {
+    std::unique_ptr<FftPlan> hit = std::move(plans[i]);
     for (int32_t k = i; k > 0; --k) {
-      plans[k] = plans[k - 1];
+      plans[k] = std::move(plans[k - 1]);
       sizes[k] = sizes[k - 1];
     }
-    plans[0] = plan;
+    plans[0] = std::move(hit);
     sizes[0] = n;
+    i = 0;
   }
-  return plan;
+  return plans[i].get();
 }
 
 int32_t FftCache::Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "effectlib/kzorvosurr/modules/fft_module.h"
 #include "effectlib/kzorvosurr/modules/fft_plan.h"
@@ -18,7 +19,8 @@ inline constexpr int32_t FftCacheSizes = 13;
 class FftCache : public FftModule {
  public:
   FftCache();
-  // Deletes every plan made once useCount drops to 0.
+  // Counts useCount down. Nothing shares a cache, so the count reaches 0
+  // and the plans go with it.
   ~FftCache() override;
 
   // Both return 0; Update leaves dirtyFlags alone.
@@ -37,7 +39,7 @@ class FftCache : public FftModule {
   int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                     int32_t n) override;
 
-  FftPlan* plans[FftCacheSizes] = {};  // plans[i] serves sizes[i]
+  std::unique_ptr<FftPlan> plans[FftCacheSizes];  // plans[i] serves sizes[i]
   int32_t useCount = 1;
   int32_t sizes[FftCacheSizes];  // search order; reordered only together with plans
 

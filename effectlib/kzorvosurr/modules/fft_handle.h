@@ -15,8 +15,6 @@
 class FftHandle : public ModuleHandleBase {
  public:
   FftHandle();
-  // Deletes the cache.
-  ~FftHandle() override;
 
   // The cache's operations of the same names; an empty handle returns 0.
   virtual int32_t NullTransform(const float* srcRe, const float* srcIm, float* dstRe,
@@ -25,6 +23,6 @@ class FftHandle : public ModuleHandleBase {
   virtual int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                             int32_t n);
 
- private:
-  FftCache* Cache() const { return static_cast<FftCache*>(module_); }
+  // The cache this handle made; null when the handle is empty.
+  FftCache* Get() const { return static_cast<FftCache*>(module_.get()); }
 };

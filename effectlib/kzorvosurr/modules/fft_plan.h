@@ -10,14 +10,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "dsp/dsp.h"
 #include "effectlib/kzorvosurr/modules/fft_module.h"
 
+// Owning wrappers of the library's records and blocks.
+struct FftPlanRecordDestroyer {
+  void operator()(FftPlanRecord* record) const { ComplexFftDestroy(record); }
+};
+struct AlignedBlockFreer {
+  void operator()(float* block) const { AlignedFree(block); }
+};
+
 class FftPlan : public FftModule {
  public:
   FftPlan() = default;
-  ~FftPlan() override;
 
   // Bit 0 of dirtyFlags: (re)make the record and the work block for order.
   int32_t Update() override;
@@ -30,10 +38,7 @@ class FftPlan : public FftModule {
 
   int32_t order = 0;
   int32_t size = 0;  // 2^order, set together with order
-  FftPlanRecord* record = nullptr;
-  float* workRe = nullptr;  // 2 * size floats: real parts, then imaginary parts
-  float* workIm = nullptr;  // workRe + size
-
- private:
-  void ReleasePlan();
+  std::unique_ptr<FftPlanRecord, FftPlanRecordDestroyer> record;
+  std::unique_ptr<float, AlignedBlockFreer> workRe;  // 2 * size floats: real parts, then imaginary parts
+  float* workIm = nullptr;                            // workRe + size
 };

@@ -31,9 +31,3 @@ const WAVEFORMATEXTENSIBLE* ModuleHandleBase::GetInputFormat() {
   return module_ ? module_->GetInputFormat() : nullptr;
 }
 
-ModuleHandle::~ModuleHandle() { delete module_; }
-
-void ModuleHandle::Adopt(AudioModule* module) {
-  delete module_;
-  module_ = module;
-}

@@ -1,5 +1,6 @@
 #include "effectlib/kzorvosurr/modules/split_complex_buffer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -53,4 +54,15 @@ void SplitComplexBuffer::GetView(SplitComplexBuffer& target, int32_t offset, int
   target.im = im + offset;
   target.n = count;
   target.isView = 1;
+}
+
+std::unique_ptr<SplitComplexBuffer> MakeSplitComplexStore(int32_t count) {
+  std::unique_ptr<SplitComplexBuffer> store(new (std::nothrow) SplitComplexBuffer(count));
+  if (store != nullptr && store->n != count) store.reset();
+  return store;
+}
+
+void ClearSplitComplex(SplitComplexBuffer& b) {
+  std::fill(b.re, b.re + b.n, 0.0f);
+  std::fill(b.im, b.im + b.n, 0.0f);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class SplitComplexBuffer {
  public:
@@ -45,3 +46,10 @@ class SplitComplexBuffer {
  private:
   void TakeFrom(SplitComplexBuffer& other);
 };
+
+// A separately held owning buffer of count values, the form of the stores
+// that views are cut from; null when the object or its arrays cannot be made.
+std::unique_ptr<SplitComplexBuffer> MakeSplitComplexStore(int32_t count);
+
+// Sets all n values of b to 0.
+void ClearSplitComplex(SplitComplexBuffer& b);

@@ -1,22 +1,20 @@
-// The operating system's wave-format records. Windows builds take them from
-// the system headers; elsewhere the same little-endian, byte-packed layouts
-// are defined here.
+// The operating system's wave-format records and the sub-format identifiers
+// of the extensible record. Windows builds take them from the system headers
+// (the sub-formats from the kernel-streaming library); elsewhere the same
+// little-endian, byte-packed layouts are defined here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <mmreg.h>
-#else
+#include "effectlib/kzorvosurr/platform/guid.h"
 
-struct GUID {
-  uint32_t Data1;
-  uint16_t Data2;
-  uint16_t Data3;
-  uint8_t Data4[8];
-};
+#ifdef _WIN32
+#include "effectlib/kzorvosurr/platform/windows_lean.h"
+#include <mmreg.h>
+#include <ks.h>
+#include <ksmedia.h>
+#else
 
 #pragma pack(push, 1)
 struct WAVEFORMATEX {
@@ -45,9 +43,14 @@ inline constexpr uint16_t WAVE_FORMAT_PCM = 1;
 inline constexpr uint16_t WAVE_FORMAT_IEEE_FLOAT = 3;
 inline constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 
+// A sub-format is the format tag in the first four bytes of a fixed GUID.
+inline constexpr GUID KSDATAFORMAT_SUBTYPE_PCM = {
+    0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+inline constexpr GUID KSDATAFORMAT_SUBTYPE_IEEE_FLOAT = {
+    0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
 #endif
 
-static_assert(sizeof(GUID) == 16);
 static_assert(sizeof(WAVEFORMATEX) == 18);
 static_assert(sizeof(WAVEFORMATEXTENSIBLE) == 40);
 static_assert(offsetof(WAVEFORMATEX, nChannels) == 2);

@@ -28,8 +28,6 @@ BassEnhancer::BassEnhancer()
   dirtyFlags = -1;
 }
 
-BassEnhancer::~BassEnhancer() { delete core; }
-
 int32_t BassEnhancer::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
   if (AudioModule::SetFormat(format) != 0) return -1;
   if (constructionError != 0 || core->constructionError != 0) {
@@ -94,5 +92,3 @@ int32_t BassEnhancer::UpdateTree() {
   if (enabled && core != nullptr) changed += core->UpdateTree();
   return changed;
 }
-
-void MakeBassEnhancerHandle(ModuleHandle& handle) { handle.Adopt(new (std::nothrow) BassEnhancer); }

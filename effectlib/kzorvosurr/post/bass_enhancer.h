@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer_core.h"
-#include "effectlib/kzorvosurr/post/sample_arrays.h"
 
 class BassEnhancer : public PlanarModule {
  public:
@@ -19,7 +19,6 @@ class BassEnhancer : public PlanarModule {
   static constexpr int32_t FormatChanged = 1 << 3;
 
   BassEnhancer();
-  ~BassEnhancer() override;
 
   // Sets rateIndex from the rate (-1 for an unsupported one) and formats the
   // core. -1 with status -1 for a refused format (0 or more than 8 channels)
@@ -45,9 +44,12 @@ class BassEnhancer : public PlanarModule {
   int32_t presetIndex;
   int32_t rateIndex;  // 0, 1, 2 for 32000, 44100, 48000 Hz; -1 otherwise
   int32_t enabled;
-  BassEnhancerCore* core;  // owned; null when its allocation failed
+  std::unique_ptr<BassEnhancerCore> core;  // null when its allocation failed
 };
 
-// Makes handle hold a new BassEnhancer, or nothing when it cannot be
-// allocated.
-void MakeBassEnhancerHandle(ModuleHandle& handle);
+using BassEnhancerHandle = ModuleHandleOf<BassEnhancer>;
+
+// Makes the handle own a new BassEnhancer (whose constructor records a core
+// it could not allocate in its own constructionError) and returns it; null,
+// with the handle empty, when the allocation fails.
+inline BassEnhancer* MakeBassEnhancerHandle(BassEnhancerHandle& handle) { return MakeModuleHandle(handle); }

@@ -1,6 +1,9 @@
 #include "effectlib/kzorvosurr/post/bass_enhancer_core.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "effectlib/kzorvosurr/post/state_floor.h"
 
 namespace {
 
@@ -29,18 +32,12 @@ BassEnhancerCore::BassEnhancerCore()
   if (!AllocateBuffers(capacity)) constructionError = -1;
 }
 
-BassEnhancerCore::~BassEnhancerCore() { DeleteSamples(workBlock_); }
-
 bool BassEnhancerCore::AllocateBuffers(int32_t length) {
-  DeleteSamples(workBlock_);
-  workBlock_ = NewSamples(kWorkBuffers * static_cast<int64_t>(length));
-  float* const buffers = workBlock_;
+  if (!workBlock_.Reserve(kWorkBuffers * static_cast<int64_t>(length))) return false;
   float** const named[kWorkBuffers] = {&addBuffer, &envelopeBuffer, &bandSum,   &band3,
                                        &band2,     &band1,          &lowPassed, &monoSum};
-  for (int32_t k = 0; k < kWorkBuffers; ++k) {
-    *named[k] = buffers != nullptr ? buffers + static_cast<int64_t>(k) * length : nullptr;
-  }
-  return buffers != nullptr;
+  for (int32_t k = 0; k < kWorkBuffers; ++k) *named[k] = workBlock_.Data() + static_cast<int64_t>(k) * length;
+  return true;
 }
 
 int32_t BassEnhancerCore::Update() {
@@ -60,53 +57,63 @@ int32_t BassEnhancerCore::Update() {
 int32_t BassEnhancerCore::Process(ChannelArray in, ChannelArray out, int32_t n) {
   if (constructionError != 0) return 0;
   Update();
-  if (n > capacity) {
-    if (!AllocateBuffers(n)) {
+  // A filter that cannot take over its coefficients would write nothing, and
+  // the output must then stay untouched as well.
+  for (IirFilter* filter : {&lowPassA, &lowPassB, &bandPass1, &bandPass2, &bandPass3}) {
+    filter->Update();
+    if (filter->constructionError != 0) {
       constructionError = -1;
       return 0;
     }
-    capacity = n;
   }
+  const float fs = static_cast<float>(outputFormat.Format.nSamplesPerSec);
+  const float rise = std::exp(riseRate * -1000.0f / fs);
+  const float fall = std::exp(fallRate * -1000.0f / fs);
+  const float weight = static_cast<float>(std::pow(10.0, (static_cast<double>(envelopeWeight) - 1.0) / 20.0));
+  // Every stage carries its state from sample to sample, so pieces of the
+  // buffers' length give what one pass over the whole call would.
+  for (int32_t offset = 0; offset < n; offset += capacity) {
+    ProcessPiece(in, out, offset, std::min(capacity, n - offset), rise, fall, weight);
+  }
+  return n;
+}
+
+void BassEnhancerCore::ProcessPiece(ChannelArray in, ChannelArray out, int32_t offset, int32_t n, float rise,
+                                    float fall, float weight) {
+  const float* const left = in[0] + offset;
+  const float* const right = in[1] + offset;
 
   // Mono sum and the two low-passes.
-  for (int32_t i = 0; i < n; ++i) monoSum[i] = (in[1][i] + in[0][i]) * monoGain;
-  // A filter that could not take over its coefficients writes nothing, and
-  // the output must then stay untouched as well.
-  if (lowPassA.ProcessMono(monoSum, lowPassed, n) != n ||
-      lowPassB.ProcessMono(lowPassed, lowPassed, n) != n ||
-      bandPass1.ProcessMono(lowPassed, band1, n) != n ||
-      bandPass2.ProcessMono(lowPassed, band2, n) != n ||
-      bandPass3.ProcessMono(lowPassed, band3, n) != n) {
-    constructionError = -1;
-    return 0;
-  }
+  for (int32_t i = 0; i < n; ++i) monoSum[i] = (right[i] + left[i]) * monoGain;
+  lowPassA.ProcessMono(monoSum, lowPassed, n);
+  lowPassB.ProcessMono(lowPassed, lowPassed, n);
+  bandPass1.ProcessMono(lowPassed, band1, n);
+  bandPass2.ProcessMono(lowPassed, band2, n);
+  bandPass3.ProcessMono(lowPassed, band3, n);
 
   // Band sum and its envelope.
   for (int32_t i = 0; i < n; ++i) {
     bandSum[i] = band1[i] + band2[i] + band3[i];
     envelopeBuffer[i] = std::fabs(bandSum[i]);
   }
-  const float fs = static_cast<float>(outputFormat.Format.nSamplesPerSec);
-  const float rise = std::exp(riseRate * -1000.0f / fs);
-  const float fall = std::exp(fallRate * -1000.0f / fs);
   float previous = envelopeCarry;
   for (int32_t i = 0; i < n; ++i) {
     const float k = envelopeBuffer[i] > previous ? rise : fall;
-    envelopeBuffer[i] = k * previous + (1.0f - k) * envelopeBuffer[i];
+    envelopeBuffer[i] = SettledState(k * previous + (1.0f - k) * envelopeBuffer[i]);
     previous = envelopeBuffer[i];
   }
   envelopeCarry = previous;
 
   // Shaping and the mix into both channels.
-  const float weight = static_cast<float>(std::pow(10.0, (static_cast<double>(envelopeWeight) - 1.0) / 20.0));
+  float* const outLeft = out[0] + offset;
+  float* const outRight = out[1] + offset;
   for (int32_t i = 0; i < n; ++i) {
     const float e = weight * envelopeBuffer[i];
     bandSum[i] = (1.0f - e) * bandSum[i];
     addBuffer[i] = bandSum[i] * mixGain;
-    out[0][i] = in[0][i] + addBuffer[i];
-    out[1][i] = in[1][i] + addBuffer[i];
+    outLeft[i] = left[i] + addBuffer[i];
+    outRight[i] = right[i] + addBuffer[i];
   }
-  return n;
 }
 
 void BassEnhancerCore::StageBandPass(StagedSection& section, int32_t bit, float g, float c1, float c2) {

@@ -3,16 +3,17 @@
 // resonant bands, summed again, shaped by one minus a fast envelope of the
 // band sum, scaled by mixGain and added to both channels. Coefficients are
 // staged by the owner (the bass enhancer's LoadPreset) and handed to the
-// filters by Update. The eight work buffers are allocated at construction
-// and grow, never shrink, when a longer call arrives; a failed allocation
-// sets constructionError, after which Process returns 0 and writes nothing.
+// filters by Update. The eight work buffers of `capacity` samples are
+// allocated at construction and a longer call is worked through in pieces of
+// that length, so processing allocates nothing; a failed allocation sets
+// constructionError, after which Process returns 0 and writes nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/modules/planar_module.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/post/iir_filter.h"
-#include "effectlib/kzorvosurr/post/sample_arrays.h"
 
 class BassEnhancerCore : public PlanarModule {
  public:
@@ -35,7 +36,6 @@ class BassEnhancerCore : public PlanarModule {
   };
 
   BassEnhancerCore();
-  ~BassEnhancerCore() override;
 
   // Hands the staged sets marked in dirtyFlags to their filters (each then
   // restarts from a cleared history); 1 when any of bits 0 to 5 was set.
@@ -60,7 +60,7 @@ class BassEnhancerCore : public PlanarModule {
   IirFilter bandPass3;
   IirFilter lowPassB;  // the coefficients of lowPassA
   float mixGain;
-  int32_t capacity;  // length of each work buffer
+  int32_t capacity;  // length of each work buffer: the longest piece of a call
   float envelopeCarry;
   float* addBuffer = nullptr;
   float* envelopeBuffer = nullptr;
@@ -78,5 +78,8 @@ class BassEnhancerCore : public PlanarModule {
  private:
   void StageBandPass(StagedSection& section, int32_t bit, float g, float c1, float c2);
   bool AllocateBuffers(int32_t length);
-  float* workBlock_ = nullptr;  // the eight buffers, one after another
+  // One piece of a call, of at most capacity frames.
+  void ProcessPiece(ChannelArray in, ChannelArray out, int32_t offset, int32_t n, float rise, float fall,
+                    float weight);
+  SampleArray workBlock_;  // the eight buffers, one after another
 };

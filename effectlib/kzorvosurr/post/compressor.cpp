@@ -1,9 +1,9 @@
 #include "effectlib/kzorvosurr/post/compressor.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "effectlib/kzorvosurr/post/decibels.h"
+#include "effectlib/kzorvosurr/post/frame_peak.h"
 
 namespace {
 
@@ -35,9 +35,7 @@ int32_t Compressor::Process(ChannelArray in, ChannelArray out, int32_t n) {
   const float attack = timing.attack.coefficient;
   const float release = timing.release.coefficient;
   for (int32_t i = 0; i < n; ++i) {
-    float peak = 0.0f;
-    for (int32_t ch = 0; ch < channels; ++ch) peak = std::max(peak, std::fabs(in[ch][i]));
-
+    const float peak = FramePeak(in, channels, i);
     const float level = static_cast<float>(std::log(peak + kFloor) * DecibelsPerNeper);
     float over = level - thresholdDb;
     if (over < 0.0f) over = 0.0f;

@@ -1,8 +1,9 @@
 // Feed-forward peak compressor working in dB. Every channel of a frame gets
 // the same gain, taken from the largest magnitude of the frame: the excess
 // over the threshold is smoothed by an attack/release pair and reduced by
-// (1 - ratio). Processes in place (in == out) as well. Tests neither status
-// nor constructionError; it allocates nothing.
+// (1 - ratio). Infinite and NaN samples pass with the frame's gain but add
+// no level. Processes in place (in == out) as well. Tests neither status nor
+// constructionError; it allocates nothing.
 #pragma once
 
 #include <cstdint>

@@ -49,7 +49,3 @@ int32_t DynamicsProcessor::UpdateTree() {
   if (enabled) changed += compressor.UpdateTree() + limiter.UpdateTree();
   return changed;
 }
-
-void MakeDynamicsProcessorHandle(ModuleHandle& handle) {
-  handle.Adopt(new (std::nothrow) DynamicsProcessor);
-}

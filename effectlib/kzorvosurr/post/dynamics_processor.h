@@ -7,11 +7,10 @@
 
 #include <cstdint>
 
-#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
+#include "effectlib/kzorvosurr/modules/planar_module.h"
 #include "effectlib/kzorvosurr/post/compressor.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
-#include "effectlib/kzorvosurr/post/sample_arrays.h"
 
 class DynamicsProcessor : public PlanarModule {
  public:
@@ -37,6 +36,10 @@ class DynamicsProcessor : public PlanarModule {
   int32_t enabled;
 };
 
-// Makes handle hold a new DynamicsProcessor, or nothing when it cannot be
-// allocated.
-void MakeDynamicsProcessorHandle(ModuleHandle& handle);
+using DynamicsProcessorHandle = ModuleHandleOf<DynamicsProcessor>;
+
+// Makes the handle own a new DynamicsProcessor and returns it; null, with the
+// handle empty, when the allocation fails.
+inline DynamicsProcessor* MakeDynamicsProcessorHandle(DynamicsProcessorHandle& handle) {
+  return MakeModuleHandle(handle);
+}

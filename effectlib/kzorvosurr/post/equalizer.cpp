@@ -38,8 +38,7 @@ Equalizer::Equalizer() {
   settings.blockMode = 1;
   LayoutBands();
 
-  scratch.reset(new (std::nothrow) float[BlockFrames]);
-  if (!scratch) constructionError = -1;
+  if (!scratch.Reserve(BlockFrames)) constructionError = -1;
 
   BuildChannels();
 
@@ -219,16 +218,10 @@ int32_t Equalizer::Update() {
   return 1;
 }
 
-int32_t Equalizer::UpdateTree() { return Update(); }
-
 void Equalizer::SetEnabled(int32_t flag) {
   if (flag == enabled) return;
   enabled = flag;
   dirtyFlags |= UpdateEnabled;
-}
-
-const EqualizerChannel* Equalizer::Channel(int32_t slot) const {
-  return slot >= 0 && slot < MaxModuleChannels ? channels[slot].get() : nullptr;
 }
 
 int32_t Equalizer::ProcessBlock(ChannelArray in, ChannelArray out) {
@@ -240,8 +233,8 @@ int32_t Equalizer::ProcessBlock(ChannelArray in, ChannelArray out) {
   for (int32_t c = 0; c < count; ++c) {
     EqualizerChannel* channel = channels[c].get();
     if (enabled && channel && channel->constructionError == 0 &&
-        channel->RunChannel(in[c], scratch.get()) == 0) {
-      CopyFrames(out[c], scratch.get(), BlockFrames);
+        channel->RunChannel(in[c], scratch.Data()) == 0) {
+      CopyFrames(out[c], scratch.Data(), BlockFrames);
     } else if (in[c] != out[c]) {
       // Disabled, or a channel that could not be built: pass its input on.
       CopyFrames(out[c], in[c], BlockFrames);
@@ -249,7 +242,3 @@ int32_t Equalizer::ProcessBlock(ChannelArray in, ChannelArray out) {
   }
   return BlockFrames;
 }
-
-int32_t Equalizer::ProcessBlockInPlace(ChannelArray buf) { return ProcessBlock(buf, buf); }
-
-void MakeEqualizerHandle(ModuleHandle& handle) { handle.Adopt(new (std::nothrow) Equalizer); }

@@ -21,12 +21,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "effectlib/kzorvosurr/modules/block_module.h"
 #include "effectlib/kzorvosurr/modules/module_handle.h"
+#include "effectlib/kzorvosurr/modules/planar_block_module.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 #include "effectlib/kzorvosurr/post/equalizer_preset.h"
 
-class Equalizer : public BlockModule {
+class Equalizer : public PlanarBlockModule {
  public:
   static constexpr int32_t BlockFrames = 256;
 
@@ -61,8 +62,6 @@ class Equalizer : public BlockModule {
   // to do in place). Returns 256, or 0 without touching the buffers when the
   // module failed to construct or its block size is not 256.
   int32_t ProcessBlock(ChannelArray in, ChannelArray out) override;
-  int32_t ProcessBlockInPlace(ChannelArray buf) override;
-  int32_t UpdateTree() override;
 
   // Marks UpdateEnabled only when the flag changes.
   void SetEnabled(int32_t flag);
@@ -72,18 +71,19 @@ class Equalizer : public BlockModule {
   // below 5000 and 1000 above.
   static int32_t RoundFrequency(int32_t v);
 
-  const EqualizerPreset& Settings() const { return settings; }
-  // Null for an empty slot or one outside 0 to 7.
-  const EqualizerChannel* Channel(int32_t slot) const;
-
+  // The current settings, the presets and preset index: nothing in the
+  // product changes them after construction; tests set them, and mark what
+  // they changed in dirtyFlags.
+  EqualizerPreset settings = {};
   int32_t enabled = 1;        // 0: blocks are copied through
   int32_t channelConfig = 0;  // configuration word the channels were built with
+  SampleArray scratch;        // BlockFrames, one channel's filtered block
+  std::unique_ptr<EqualizerPreset[]> presets;  // presetCount, entry 0 "Reset"
+  int32_t presetCount = 4;
+  int32_t presetIndex = 0;
+  std::unique_ptr<EqualizerChannel> channels[MaxModuleChannels];  // empty when not made
 
  private:
-  // Tests reach the settings and presets through it; nothing in the product
-  // changes them after construction.
-  friend class EqualizerTestAccess;
-
   int32_t ConfigurationWord() const;
   void BuildChannels();
   void LayoutBands();
@@ -94,15 +94,10 @@ class Equalizer : public BlockModule {
   int32_t AppliedChannels() const;
   template <class Action>
   void ForEachChannel(Action action);
-
-  EqualizerPreset settings = {};
-  std::unique_ptr<float[]> scratch;              // BlockFrames
-  std::unique_ptr<EqualizerPreset[]> presets;    // presetCount, entry 0 "Reset"
-  int32_t presetCount = 4;
-  int32_t presetIndex = 0;
-  std::unique_ptr<EqualizerChannel> channels[MaxModuleChannels];
 };
 
-// Makes the handle own a new Equalizer; it stays empty when the allocation
-// fails.
-void MakeEqualizerHandle(ModuleHandle& handle);
+using EqualizerHandle = ModuleHandleOf<Equalizer>;
+
+// Makes the handle own a new Equalizer and returns it; null, with the handle
+// empty, when the allocation fails.
+inline Equalizer* MakeEqualizerHandle(EqualizerHandle& handle) { return MakeModuleHandle(handle); }

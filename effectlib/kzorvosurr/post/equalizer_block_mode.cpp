@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
+#include "effectlib/kzorvosurr/post/state_floor.h"
 
 namespace {
 
@@ -36,16 +37,16 @@ void ForwardPass(float* accumulator, float* y, int32_t blockLength, int32_t work
 }  // namespace
 
 float* EqualizerChannel::BandAccumulator(int32_t j) {
-  return bandAccumulators.get() + size_t(j) * size_t(blockLength + workLength);
+  return bandAccumulators.Data() + size_t(j) * size_t(blockLength + workLength);
 }
 
 void EqualizerChannel::ReverseLowShelfPass(const float* x, float* accumulator) {
   const int32_t T = tailLength, L = workLength;
   auto z = [&](int32_t k) { return k >= T && k < L ? x[k - T] : 0.0f; };
-  float* W = work.get();
+  float* W = work.Data();
   float next = 0.0f;  // W[k + 1]
   for (int32_t k = L - 1; k >= 0; --k) {
-    W[k] = lowB * (z(k) + z(k + 1)) - lowA * next;
+    W[k] = SettledState(lowB * (z(k) + z(k + 1)) - lowA * next);
     next = W[k];
   }
   AddReversedBlock(x, accumulator);
@@ -54,10 +55,10 @@ void EqualizerChannel::ReverseLowShelfPass(const float* x, float* accumulator) {
 void EqualizerChannel::ReverseHighShelfPass(const float* x, float* accumulator) {
   const int32_t T = tailLength, L = workLength;
   auto z = [&](int32_t k) { return k >= T && k < L ? x[k - T] : 0.0f; };
-  float* W = work.get();
+  float* W = work.Data();
   float next = 0.0f;
   for (int32_t k = L - 1; k >= 0; --k) {
-    W[k] = highB * (z(k) - z(k + 1)) - highA * next;
+    W[k] = SettledState(highB * (z(k) - z(k + 1)) - highA * next);
     next = W[k];
   }
   AddReversedBlock(x, accumulator);
@@ -66,10 +67,11 @@ void EqualizerChannel::ReverseHighShelfPass(const float* x, float* accumulator) 
 void EqualizerChannel::ReverseBandPass(const EqualizerBand& band, const float* x, float* accumulator) {
   const int32_t T = tailLength, L = workLength;
   auto z = [&](int32_t k) { return k >= T && k < L ? x[k - T] : 0.0f; };
-  float* W = work.get();
+  float* W = work.Data();
   float next = 0.0f, afterNext = 0.0f;  // W[k + 1], W[k + 2]
   for (int32_t k = L - 1; k >= 0; --k) {
     W[k] = band.b * (z(k) - z(k + 2)) - band.c1 * next - band.a * afterNext;
+    SettleSecondOrder(W[k], next);
     afterNext = next;
     next = W[k];
   }
@@ -80,7 +82,7 @@ void EqualizerChannel::ReverseBandPass(const EqualizerBand& band, const float* x
 // passes; then the reversed block joins the accumulator.
 void EqualizerChannel::AddReversedBlock(const float* x, float* accumulator) {
   const int32_t N = blockLength, T = tailLength, L = workLength;
-  float* W = work.get();
+  float* W = work.Data();
   if (cascade == 2) {
     for (int32_t i = 0; i < N; ++i) W[T + i] += x[i];
   }
@@ -103,8 +105,8 @@ int32_t EqualizerChannel::RunBlock(const float* x, float* y) {
   }
 
   if (lowShelfOn) {
-    ReverseLowShelfPass(source, lowAccumulator.get());
-    ForwardPass(lowAccumulator.get(), y, N, L, combine, [this](float u) { return LowShelfStep(u); });
+    ReverseLowShelfPass(source, lowAccumulator.Data());
+    ForwardPass(lowAccumulator.Data(), y, N, L, combine, [this](float u) { return LowShelfStep(u); });
   }
   for (int32_t j = 0; j < bandCount; ++j) {
     if (!bandOn[j]) continue;
@@ -113,13 +115,13 @@ int32_t EqualizerChannel::RunBlock(const float* x, float* y) {
     ForwardPass(BandAccumulator(j), y, N, L, combine, [&band](float u) { return BandStep(band, u); });
   }
   if (highShelfOn) {
-    ReverseHighShelfPass(source, highAccumulator.get());
-    ForwardPass(highAccumulator.get(), y, N, L, combine, [this](float u) { return HighShelfStep(u); });
+    ReverseHighShelfPass(source, highAccumulator.Data());
+    ForwardPass(highAccumulator.Data(), y, N, L, combine, [this](float u) { return HighShelfStep(u); });
   }
 
   if (!series) {
     // The dry signal waits as long as the sections' contributions.
-    float* dry = dryDelay.get();
+    float* dry = dryDelay.Data();
     for (int32_t n = 0; n < N; ++n) y[n] += dry[n];
     std::memmove(dry, dry + N, sizeof(float) * size_t(L - N));
     std::memcpy(dry + (L - N), x, sizeof(float) * size_t(N));

@@ -1,93 +1,15 @@
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
+
+#include "effectlib/kzorvosurr/post/equalizer_design.h"
+#include "effectlib/kzorvosurr/post/state_floor.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-// Past a quarter turn the band's half-bandwidth omega / 2Q turns tan negative
-// and the poles leave the unit circle (Q below 1 near the top of the band).
-// Below it tan is positive and finite, so |a| < 1 and |c1| < 1 + a: the poles
-// stay inside. 0.49 pi keeps a away from -1 as well; no band with Q >= 1
-// below the frequency limit of the settings reaches it.
-constexpr float kMaxHalfBandwidth = 0.49f * kPi;
-
 constexpr int32_t kBlockLength = 256;
 constexpr int32_t kTailLength = 1024;
-
-template <class T>
-std::unique_ptr<T[]> AllocateCleared(int32_t count) {
-  return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(count)]());
-}
-
-// 20 decibels per decade of gain, or 40 for a half-gain pass.
-float GainOf(float decibels, float perDecade) { return std::pow(10.0f, decibels / perDecade); }
-
-float BandTangent(float omega, float q) { return std::tan(std::min(omega / (2.0f * q), kMaxHalfBandwidth)); }
-
-// A band's poles lie inside the unit circle when |c1| < 1 + a. At a hertz or
-// two cos(omega) rounds to 1 and c1 = -cos(omega) (1 + a) can land on that
-// edge or a float step beyond it, a pole near z = 1.02 that diverges within
-// seconds; the least step towards 0 puts it back inside.
-float StableSecondCoefficient(float c1, float a) {
-  const double edge = 1.0 + double(a);
-  while (std::fabs(double(c1)) >= edge && c1 != 0.0f) c1 = std::nextafter(c1, 0.0f);
-  return c1;
-}
-
-// The block-mode designs put the bandwidth where the zero-phase response lies
-// halfway in power between 1 and the section's gain; this is the share of the
-// filtered branch that the response has there. G is the gain of one pass.
-float MidGainConstant(float G, bool series) {
-  if (G == 1.0f) return 0.5f;
-  const float kappa = series ? (1.0f - std::sqrt((G * G * G * G + 1.0f) / 2.0f)) / (1.0f - G * G)
-                             : (1.0f - std::sqrt((G * G + 1.0f) / 2.0f)) / (1.0f - G);
-  // Within a few float steps of 0 dB the quotient is all rounding and can
-  // reach 0 or 1, where the designs give NaN or a pole on the unit circle;
-  // its limit there is 0.5.
-  return kappa > 0.0f && kappa < 1.0f ? kappa : 0.5f;
-}
-
-// All-pass coefficient of a block-mode shelf at omega.
-float BlockShelfCoefficient(float omega, float kappa) {
-  const float c = 1.0f - 2.0f * kappa;
-  return (std::sqrt(1.0f - c * c) * std::sin(omega) - (c * std::cos(omega) + 1.0f)) /
-         (std::cos(omega) + c);
-}
-
-struct ShelfCoefficients {
-  float a, k, b;  // all-pass coefficient, forward gain, reverse-pass gain
-};
-
-// side +1 designs the low shelf, whose branch is the low-pass half (1 + A) / 2
-// of the all-pass A; side -1 the high shelf with (1 - A) / 2.
-ShelfCoefficients DesignShelf(int32_t frequency, float gain, float side, int32_t sampleRate, int32_t blockMode,
-                              int32_t cascade) {
-  ShelfCoefficients c;
-  if (blockMode == 0) {
-    const float t = std::tan(kPi * float(frequency) / float(sampleRate));
-    c.a = (t - 1.0f) / (t + 1.0f);
-    c.b = (1.0f + side * c.a) / 2.0f;
-    c.k = (GainOf(gain, 20.0f) - 1.0f) * c.b;
-    return c;
-  }
-  const bool series = cascade == 2;
-  const float G = GainOf(gain, series ? 40.0f : 20.0f);
-  const float omega = 2.0f * kPi * float(frequency) / float(sampleRate);
-  c.a = BlockShelfCoefficient(omega, MidGainConstant(G, series));
-  if (series) {
-    // Each pass carries the dry signal too: the reverse gain is the forward one.
-    c.b = (1.0f + side * c.a) * (G - 1.0f) / 2.0f;
-    c.k = c.b;
-  } else {
-    c.b = (1.0f + side * c.a) / 2.0f;
-    c.k = (G - 1.0f) * c.b;
-  }
-  return c;
-}
 
 }  // namespace
 
@@ -110,7 +32,7 @@ EqualizerChannel::EqualizerChannel(int32_t rate, int32_t configuration)
       tailLength(kTailLength),
       workLength(kBlockLength + kTailLength),
       constructionError(0) {
-  bands = AllocateCleared<EqualizerBand>(MaxBands);
+  bands.reset(new (std::nothrow) EqualizerBand[MaxBands]());
   if (bands) {
     // Placeholders until the Equalizer writes its layout.
     const int32_t top = sampleRate / 2;
@@ -123,14 +45,13 @@ EqualizerChannel::EqualizerChannel(int32_t rate, int32_t configuration)
     }
   }
   const int32_t span = blockLength + workLength;
-  work.reset(new (std::nothrow) float[static_cast<size_t>(workLength)]);
-  lowAccumulator = AllocateCleared<float>(span);
-  highAccumulator = AllocateCleared<float>(span);
-  bandAccumulators = AllocateCleared<float>(MaxBands * span);
-  dryDelay = AllocateCleared<float>(workLength);
-  if (!bands || !work || !lowAccumulator || !highAccumulator || !bandAccumulators || !dryDelay) {
-    constructionError = -1;
-  }
+  // Every array is asked for, whatever became of the one before.
+  bool made = work.Reserve(workLength);
+  made &= lowAccumulator.ReserveCleared(span);
+  made &= highAccumulator.ReserveCleared(span);
+  made &= bandAccumulators.ReserveCleared(MaxBands * span);
+  made &= dryDelay.ReserveCleared(workLength);
+  if (!bands || !made) constructionError = -1;
   std::fill(bandOn, bandOn + MaxBands, uint8_t(1));
   RecomputeCoefficients();
 }
@@ -143,14 +64,14 @@ void EqualizerChannel::RecomputeCoefficients() {
 }
 
 void EqualizerChannel::DesignLowShelf() {
-  const ShelfCoefficients c = DesignShelf(lowShelfFrequency, lowShelfGain, 1.0f, sampleRate, blockMode, cascade);
+  const ShelfCoefficients c = DesignShelf(false, lowShelfFrequency, lowShelfGain, sampleRate, blockMode, cascade);
   lowA = c.a, lowK = c.k, lowB = c.b;
   lowY1 = 0.0f;
   lowX1 = 0.0f;
 }
 
 void EqualizerChannel::DesignHighShelf() {
-  const ShelfCoefficients c = DesignShelf(highShelfFrequency, highShelfGain, -1.0f, sampleRate, blockMode, cascade);
+  const ShelfCoefficients c = DesignShelf(true, highShelfFrequency, highShelfGain, sampleRate, blockMode, cascade);
   highA = c.a, highK = c.k, highB = c.b;
   highY1 = 0.0f;
   highX1 = 0.0f;
@@ -158,54 +79,34 @@ void EqualizerChannel::DesignHighShelf() {
 
 void EqualizerChannel::DesignBands() {
   if (!bands) return;
-  const bool series = cascade == 2;
   for (int32_t j = 0; j < bandCount; ++j) {
     EqualizerBand& band = bands[j];
-    const float omega = 2.0f * kPi * float(band.frequency) / float(sampleRate);
-    const float t = BandTangent(omega, band.q);
-    if (blockMode == 0) {
-      band.a = (1.0f - t) / (1.0f + t);
-      band.c1 = StableSecondCoefficient(-std::cos(omega) * (1.0f + band.a), band.a);
-      band.b = (1.0f - band.a) / 2.0f;
-      band.k = (GainOf(band.gain, 20.0f) - 1.0f) * band.b;
-    } else {
-      const float kappa = MidGainConstant(GainOf(band.gain, series ? 40.0f : 20.0f), series);
-      const float s = std::sqrt(1.0f / kappa - 1.0f);
-      band.a = (s - t) / (s + t);
-      band.c1 = StableSecondCoefficient(-std::cos(omega) * (1.0f + band.a), band.a);
-      if (series) {
-        band.b = (GainOf(band.gain, 40.0f) - 1.0f) * (1.0f - band.a) / 2.0f;
-        band.k = band.b;
-      } else {
-        band.b = (1.0f - band.a) / 2.0f;
-        band.k = (GainOf(band.gain, 20.0f) - 1.0f) * band.b;
-      }
-    }
+    const BandCoefficients c = DesignBand(band.frequency, band.gain, band.q, sampleRate, blockMode, cascade);
+    band.a = c.a, band.c1 = c.c1, band.k = c.k, band.b = c.b;
     band.y2 = band.y1 = band.x2 = band.x1 = 0.0f;
   }
   // In the series form the accumulators carry the whole signal in flight,
   // not only the bands' branches: clearing them would drop it.
-  if (cascade == 0 && bandAccumulators) {
-    std::fill_n(bandAccumulators.get(), size_t(MaxBands) * size_t(blockLength + workLength), 0.0f);
-  }
+  if (cascade == 0) bandAccumulators.Fill(0.0f);
 }
 
 float EqualizerChannel::LowShelfStep(float in) {
-  const float u = lowK * (in + lowX1) - lowA * lowY1;
+  const float u = SettledState(lowK * (in + lowX1) - lowA * lowY1);
   lowY1 = u;
   lowX1 = in;
   return u;
 }
 
 float EqualizerChannel::HighShelfStep(float in) {
-  const float u = highK * (in - highX1) - highA * highY1;
+  const float u = SettledState(highK * (in - highX1) - highA * highY1);
   highY1 = u;
   highX1 = in;
   return u;
 }
 
 float EqualizerChannel::BandStep(EqualizerBand& band, float in) {
-  const float u = band.k * (in - band.x2) - band.c1 * band.y1 - band.a * band.y2;
+  float u = band.k * (in - band.x2) - band.c1 * band.y1 - band.a * band.y2;
+  SettleSecondOrder(u, band.y1);
   band.x2 = band.x1;
   band.x1 = in;
   band.y2 = band.y1;

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "effectlib/kzorvosurr/modules/sample_array.h"
+
 struct EqualizerBand {
   int32_t frequency;  // Hz
   float gain;         // dB
@@ -84,11 +86,11 @@ class EqualizerChannel {
   int32_t blockLength;  // N
   int32_t tailLength;   // T, ringing kept before each block in block mode
   int32_t workLength;   // L = N + T
-  std::unique_ptr<float[]> work;              // L, reverse-pass scratch
-  std::unique_ptr<float[]> dryDelay;          // L, dry path of the parallel block mode
-  std::unique_ptr<float[]> lowAccumulator;    // N + L
-  std::unique_ptr<float[]> highAccumulator;   // N + L
-  std::unique_ptr<float[]> bandAccumulators;  // MaxBands x (N + L), band j at j x (N + L)
+  SampleArray work;              // L, reverse-pass scratch
+  SampleArray dryDelay;          // L, dry path of the parallel block mode
+  SampleArray lowAccumulator;    // N + L
+  SampleArray highAccumulator;   // N + L
+  SampleArray bandAccumulators;  // MaxBands x (N + L), band j at j x (N + L)
   int32_t constructionError;
 
  private:

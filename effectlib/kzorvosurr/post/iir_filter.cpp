@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
-IirFilter::IirFilter() {}
+#include "effectlib/kzorvosurr/post/state_floor.h"
 
-IirFilter::~IirFilter() {
-  DeleteSamples(denominatorTaps);
-  DeleteSamples(numeratorTaps);
-  DeleteSamples(stagedDenominator);
-  DeleteSamples(stagedNumerator);
-}
-
-bool IirFilter::Stage(const float* taps, int32_t length, float*& staged, int32_t& stagedLength) {
-  DeleteSamples(staged);
-  staged = NewSamples(length);
-  stagedLength = staged != nullptr ? length : 0;
-  if (staged == nullptr) return false;
-  std::copy(taps, taps + length, staged);
+bool IirFilter::Stage(const float* taps, int32_t length, SampleArray& staged, int32_t& stagedLength) {
+  stagedLength = 0;
+  if (!staged.Reserve(length)) return false;
+  std::copy(taps, taps + length, staged.Data());
+  stagedLength = length;
   return true;
 }
 
@@ -35,20 +27,19 @@ void IirFilter::SetCoefficients(const float* numerator, int32_t numeratorLength,
       return;
     }
   } else {
-    DeleteSamples(stagedDenominator);
-    stagedDenominator = nullptr;
     stagedDenominatorLength = 0;
   }
   dirtyFlags |= CoefficientsChanged;
 }
 
-bool IirFilter::Prepare(const float* staged, int32_t length, float*& taps, float*& history) {
-  DeleteSamples(taps);
+bool IirFilter::Prepare(const SampleArray& staged, int32_t stagedLength, SampleArray& taps,
+                        int32_t& length, float*& history) {
+  length = 0;
   history = nullptr;
-  taps = NewSamples(2 * static_cast<int64_t>(length));
-  if (taps == nullptr) return false;
-  std::copy(staged, staged + length, taps);
-  history = taps + length;
+  if (!taps.Reserve(2 * static_cast<int64_t>(stagedLength))) return false;
+  std::copy(staged.Data(), staged.Data() + stagedLength, taps.Data());
+  length = stagedLength;
+  history = taps.Data() + length;
   return true;
 }
 
@@ -56,41 +47,35 @@ int32_t IirFilter::Update() {
   const bool changed = (dirtyFlags & CoefficientsChanged) != 0;
   dirtyFlags = 0;
   if (!changed) return 0;
-  if (stagedNumerator == nullptr && stagedDenominator == nullptr) return 1;
+  if (stagedNumeratorLength == 0 && stagedDenominatorLength == 0) return 1;
 
-  if (stagedNumerator != nullptr) {
-    numeratorLength = stagedNumeratorLength;
-    if (!Prepare(stagedNumerator, numeratorLength, numeratorTaps, numeratorHistory)) {
-      numeratorLength = 0;
-      constructionError = -1;
-      return 1;
-    }
+  if (stagedNumeratorLength > 0 &&
+      !Prepare(stagedNumerator, stagedNumeratorLength, numeratorTaps, numeratorLength, numeratorHistory)) {
+    constructionError = -1;
+    return 1;
   }
-  if (stagedDenominator != nullptr) {
-    denominatorLength = stagedDenominatorLength;
-    if (!Prepare(stagedDenominator, denominatorLength, denominatorTaps, denominatorHistory)) {
-      denominatorLength = 0;
+  if (stagedDenominatorLength > 0) {
+    if (!Prepare(stagedDenominator, stagedDenominatorLength, denominatorTaps, denominatorLength,
+                 denominatorHistory)) {
       constructionError = -1;
       return 1;
     }
   } else {
-    DeleteSamples(denominatorTaps);
-    denominatorTaps = nullptr;
-    denominatorHistory = nullptr;
+    // The block stays for a later denominator.
     denominatorLength = 0;
+    denominatorHistory = nullptr;
   }
-  if (numeratorHistory != nullptr) std::fill(numeratorHistory, numeratorHistory + numeratorLength, 0.0f);
-  if (denominatorHistory != nullptr) {
-    std::fill(denominatorHistory, denominatorHistory + denominatorLength, 0.0f);
-  }
+  std::fill(numeratorHistory, numeratorHistory + numeratorLength, 0.0f);
+  std::fill(denominatorHistory, denominatorHistory + denominatorLength, 0.0f);
   numeratorPosition = 0;
   denominatorPosition = 0;
+  quietOutputs_ = 0;
   return 1;
 }
 
 float IirFilter::Step(float x) {
   float acc = x;
-  if (numeratorTaps != nullptr) {
+  if (numeratorLength > 0) {
     // The history runs backwards from the newest sample, so reading forwards
     // from p meets x[n], x[n-1], ... in turn.
     const int32_t nb = numeratorLength;
@@ -104,7 +89,7 @@ float IirFilter::Step(float x) {
     }
     numeratorPosition = p == 0 ? nb - 1 : p - 1;
   }
-  if (denominatorTaps != nullptr) {
+  if (denominatorLength > 0) {
     const int32_t na = denominatorLength;
     float* const h = denominatorHistory;
     int32_t q = denominatorPosition;
@@ -113,7 +98,19 @@ float IirFilter::Step(float x) {
       acc = acc - denominatorTaps[j] * h[q];
       if (++q == na) q = 0;
     }
-    h[q] = acc;
+    // The history holds the state: the last na - 1 outputs. Once they all lie
+    // below the floor it is cleared whole; an output that is not finite
+    // passes, but the state keeps 0 in its place.
+    float state = acc;
+    if (!IsFinite(acc)) {
+      state = 0.0f;
+    } else if (std::fabs(acc) >= StateFloor) {
+      quietOutputs_ = 0;
+    } else if (++quietOutputs_ >= na - 1 && na > 1) {
+      acc = state = 0.0f;
+      std::fill(h, h + na, 0.0f);
+    }
+    h[q] = state;
     denominatorPosition = q == 0 ? na - 1 : q - 1;
   }
   return acc;

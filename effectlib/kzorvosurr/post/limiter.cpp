@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effectlib/kzorvosurr/post/decibels.h"
+#include "effectlib/kzorvosurr/post/frame_peak.h"
 
 Limiter::Limiter()
     : thresholdDb(-1.0f),
@@ -15,22 +16,15 @@ Limiter::Limiter()
       release(10.0f, 44100.0f),
       envelope(1.0f),
       ringMask(RingSize - 1),
-      writeIndex(0),
-      rings{} {
+      writeIndex(0) {
   SetLookahead(1.0f);
   if (!AllocateRings(2)) constructionError = -1;
 }
 
-Limiter::~Limiter() {
-  for (float* ring : rings) DeleteSamples(ring);
-}
-
 bool Limiter::AllocateRings(int32_t channels) {
   for (int32_t ch = 0; ch < channels; ++ch) {
-    if (rings[ch] != nullptr) continue;
-    rings[ch] = NewSamples(RingSize);
-    if (rings[ch] == nullptr) return false;
-    std::fill(rings[ch], rings[ch] + RingSize, 0.0f);
+    if (!rings[ch].Empty()) continue;
+    if (!rings[ch].ReserveCleared(RingSize)) return false;
   }
   return true;
 }
@@ -81,8 +75,7 @@ int32_t Limiter::Process(ChannelArray in, ChannelArray out, int32_t n) {
   const int32_t channels = outputFormat.Format.nChannels;
   if (channels < 1) return 0;
   for (int32_t i = 0; i < n; ++i) {
-    float peak = 0.0f;
-    for (int32_t ch = 0; ch < channels; ++ch) peak = std::max(peak, std::fabs(in[ch][i]));
+    float peak = FramePeak(in, channels, i);
     if (threshold > peak) peak = threshold;
 
     // The held peak covers the frame that leaves the delay line now as well,
@@ -111,15 +104,22 @@ void Limiter::SetThreshold(float db) {
 }
 
 void Limiter::SetLookahead(float ms) {
-  const double samples = static_cast<double>(attack.sampleRate) * (static_cast<double>(ms) * 0.001);
+  const double rate = attack.sampleRate;
+  const double samples = rate * (static_cast<double>(ms) * 0.001);
+  // The attack time follows the delay's clamp: a negative attack time would
+  // give a factor above 1, and a longer one than the ring delays would let
+  // peaks through that the delay cannot hold back.
+  float time = ms;
   if (!(samples >= 0.0)) {
     lookaheadSamples = 0;
+    time = 0.0f;
   } else if (samples >= MaxLookaheadSamples) {
     lookaheadSamples = MaxLookaheadSamples;
+    time = static_cast<float>(std::min(static_cast<double>(ms), MaxLookaheadSamples / rate * 1000.0));
   } else {
     lookaheadSamples = static_cast<int32_t>(samples);
   }
-  attack.timeMs = ms;
+  attack.timeMs = time;
   attack.Recompute();
   dirtyFlags |= LookaheadChanged;
 }
@@ -148,9 +148,7 @@ void Limiter::ResetState() {
   writeIndex = 0;
   heldPeak = threshold;
   envelope = threshold;
-  for (float* ring : rings) {
-    if (ring != nullptr) std::fill(ring, ring + RingSize, 0.0f);
-  }
+  for (SampleArray& ring : rings) ring.Fill(0.0f);
   queueFront_ = 0;
   queueCount_ = 0;
   frameNumber_ = 0;

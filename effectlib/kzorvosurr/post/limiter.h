@@ -2,7 +2,8 @@
 // delay ring per channel, and the gain applied to a sample already reflects
 // the peaks of the samples that follow it: the envelope rises by the attack
 // factor towards the largest peak still in flight and falls by the release
-// factor, and every channel of a frame gets threshold / envelope. With the
+// factor, and every channel of a frame gets threshold / envelope. Infinite
+// and NaN samples pass, delayed, with the gain but add no peak. With the
 // envelope starting at the ceiling, no output exceeds
 // threshold / (1 - attack^(lookaheadSamples + 1)).
 //
@@ -15,7 +16,7 @@
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/modules/planar_module.h"
-#include "effectlib/kzorvosurr/post/sample_arrays.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/post/time_constant.h"
 
 class Limiter : public PlanarModule {
@@ -31,7 +32,6 @@ class Limiter : public PlanarModule {
   static constexpr int32_t MaxLookaheadSamples = RingSize - 1;
 
   Limiter();
-  ~Limiter() override;
 
   // The base refusals (0 or more than 8 channels), then rings for every
   // channel and the rate for both factors. 0, or -1 with status -1 (and
@@ -46,7 +46,9 @@ class Limiter : public PlanarModule {
   // Ceiling in dB; the linear ceiling becomes 10^(dB/20).
   virtual void SetThreshold(float db);
   // The delay becomes rate x ms / 1000 samples, truncated and clamped to
-  // 0..MaxLookaheadSamples; ms is also the attack time.
+  // 0..MaxLookaheadSamples; ms is also the attack time, clamped with the
+  // delay: 0 for a negative or NaN ms, the time of MaxLookaheadSamples for a
+  // longer one.
   virtual void SetLookahead(float ms);
   virtual void SetRelease(float ms);
   virtual float GetThreshold();
@@ -69,7 +71,7 @@ class Limiter : public PlanarModule {
   float envelope;
   int32_t ringMask;
   int32_t writeIndex;
-  float* rings[MaxModuleChannels];
+  SampleArray rings[MaxModuleChannels];  // RingSize samples each; empty for a channel not yet formatted
 
  private:
   // One frame's peak and its frame number, in the queue of candidates for

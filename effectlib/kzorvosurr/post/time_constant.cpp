@@ -13,8 +13,20 @@ void TimeConstant::SetSampleRate(float rate) {
 
 float TimeConstant::GetSampleRate() { return sampleRate; }
 
-void TimeConstant::Recompute() {
+namespace {
+
+// The time in samples; below 0 or NaN it is taken as 0, whose factor is 0 in
+// both forms, where the formulas would give factors above 1 that make the
+// smoothing run away, or NaN.
+float SmoothingSamples(float timeMs, float sampleRate) {
   const float samples = timeMs * sampleRate;
+  return samples > 0.0f ? samples : 0.0f;
+}
+
+}  // namespace
+
+void TimeConstant::Recompute() {
+  const float samples = SmoothingSamples(timeMs, sampleRate);
   coefficient = static_cast<float>(std::exp(-1000.0 / samples));
 }
 
@@ -23,6 +35,6 @@ PowTimeConstant::PowTimeConstant(float ms, float rate) : TimeConstant(ms, rate) 
 }
 
 void PowTimeConstant::Recompute() {
-  const float samples = timeMs * sampleRate;
+  const float samples = SmoothingSamples(timeMs, sampleRate);
   coefficient = static_cast<float>(std::pow(0.01, 1000.0 / samples));
 }

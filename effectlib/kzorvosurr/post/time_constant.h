@@ -1,5 +1,7 @@
 // Per-sample smoothing factors of the dynamics stages, computed once per
 // parameter change from a time in float milliseconds and a rate in float Hz.
+// A time or a rate below 0, or NaN, gives the factor of 0 ms: 0, which
+// follows every step at once.
 #pragma once
 
 // A one-pole factor that reaches 1/e of a step in timeMs:

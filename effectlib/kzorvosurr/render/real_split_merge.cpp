@@ -4,53 +4,93 @@
 
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 
-void FillSplitTwiddles(SplitComplexBuffer& w1, SplitComplexBuffer& w2, int32_t n) {
+int32_t RealSplitMerge::Create(int32_t n) {
+  if (Created() && n == size_) return 0;
+  Release();
+  if (n < 2 || n % 2 != 0) return -1;
+  twiddleW1_ = SplitComplexBuffer(n);
+  twiddleW2_ = SplitComplexBuffer(n);
+  packed_ = SplitComplexBuffer(n + 1);
+  if (twiddleW1_.n != n || twiddleW2_.n != n || packed_.n != n + 1) {
+    Release();
+    return -1;
+  }
   for (int32_t i = 0; i < n; ++i) {
     const float t = (static_cast<float>(i) * -6.283185f * 0.5f) / static_cast<float>(n);
     const float s = std::sin(t);
     const float c = std::cos(t);
-    w1.re[i] = (1.0f + s) / 2.0f;
-    w1.im[i] = -c / 2.0f;
-    w2.re[i] = (1.0f - s) / 2.0f;
-    w2.im[i] = c / 2.0f;
+    twiddleW1_.re[i] = (1.0f + s) / 2.0f;
+    twiddleW1_.im[i] = -c / 2.0f;
+    twiddleW2_.re[i] = (1.0f - s) / 2.0f;
+    twiddleW2_.im[i] = c / 2.0f;
   }
+  size_ = n;
+  return 0;
 }
 
-void PackRealPairs(SplitComplexBuffer& packed, int32_t offset, const float* samples,
-                   int32_t pairs) {
+void RealSplitMerge::Release() {
+  twiddleW1_.Release();
+  twiddleW2_.Release();
+  packed_.Release();
+  size_ = 0;
+}
+
+bool RealSplitMerge::FitsWindow(int32_t from, int32_t count) const {
+  return from >= 0 && count >= 0 && from % 2 == 0 && count % 2 == 0 &&
+         int64_t{from} + count <= 2 * int64_t{size_};
+}
+
+void RealSplitMerge::Pack(const float* samples, int32_t firstPair, int32_t pairs) {
   for (int32_t j = 0; j < pairs; ++j) {
-    packed.re[offset + j] = samples[2 * j];
-    packed.im[offset + j] = samples[2 * j + 1];
+    packed_.re[firstPair + j] = samples[2 * j];
+    packed_.im[firstPair + j] = samples[2 * j + 1];
   }
 }
 
-void SplitRealSpectrum(FftHandle& fft, SplitComplexBuffer& packed, const SplitComplexBuffer& w1,
-                       const SplitComplexBuffer& w2, SplitComplexBuffer& spectrum, int32_t n) {
-  fft.ProcessMono(packed.re, packed.im, n);
-  packed.re[n] = packed.re[0];
-  packed.im[n] = packed.im[0];
-  ComplexMul(spectrum, w1, packed, n);
-  ComplexMacConjReversed(spectrum, w2, packed, n);
-  spectrum.re[n] = packed.re[0] - packed.im[0];
+int32_t RealSplitMerge::Split(FftHandle& fft, const float* first, int32_t firstCount,
+                              const float* second, int32_t secondCount,
+                              SplitComplexBuffer& spectrum) {
+  const int32_t n = size_;
+  if (!Created() || spectrum.n != BinCount() || !FitsWindow(0, firstCount) ||
+      !FitsWindow(firstCount, secondCount) || (firstCount > 0 && first == nullptr) ||
+      (secondCount > 0 && second == nullptr)) {
+    return -1;
+  }
+  // Pack, zero-padded.
+  const int32_t firstPairs = firstCount / 2, secondPairs = secondCount / 2;
+  Pack(first, 0, firstPairs);
+  Pack(second, firstPairs, secondPairs);
+  for (int32_t j = firstPairs + secondPairs; j < n; ++j) packed_.re[j] = packed_.im[j] = 0.0f;
+
+  // Transform and split.
+  if (fft.ProcessMono(packed_.re, packed_.im, n) != n) return -1;
+  packed_.re[n] = packed_.re[0];
+  packed_.im[n] = packed_.im[0];
+  ComplexMul(spectrum, twiddleW1_, packed_, n);
+  ComplexMacConjReversed(spectrum, twiddleW2_, packed_, n);
+  spectrum.re[n] = packed_.re[0] - packed_.im[0];
   spectrum.im[n] = 0.0f;
+  return 0;
 }
 
-void MergeRealSpectrum(const SplitComplexBuffer& spectrum, const SplitComplexBuffer& w1,
-                       const SplitComplexBuffer& w2, SplitComplexBuffer& packed, int32_t n) {
-  ComplexMulConj(packed, w1, spectrum, n);
-  ComplexMacConjProductReversed(packed, w2, spectrum, n);
-}
-
-void InverseTransform(FftHandle& fft, SplitComplexBuffer& packed, int32_t n) {
-  // The forward transform of the swapped arrays conjugates input and output.
-  fft.ProcessMono(packed.im, packed.re, n);
-}
-
-void UnpackScaled(const SplitComplexBuffer& packed, int32_t offset, int32_t pairs, int32_t n,
-                  float* samples) {
-  const float size = static_cast<float>(n);
-  for (int32_t i = 0; i < pairs; ++i) {
-    samples[2 * i] = packed.re[offset + i] / size;
-    samples[2 * i + 1] = packed.im[offset + i] / size;
+int32_t RealSplitMerge::Merge(FftHandle& fft, const SplitComplexBuffer& spectrum, int32_t from,
+                              int32_t count, float* samples) {
+  const int32_t n = size_;
+  if (!Created() || spectrum.n != BinCount() || !FitsWindow(from, count) ||
+      (count > 0 && samples == nullptr)) {
+    return -1;
   }
+  // Merge, then the inverse: the forward transform of the exchanged arrays
+  // conjugates its input and its output.
+  ComplexMulConj(packed_, twiddleW1_, spectrum, n);
+  ComplexMacConjProductReversed(packed_, twiddleW2_, spectrum, n);
+  if (fft.ProcessMono(packed_.im, packed_.re, n) != n) return -1;
+
+  const float scale = static_cast<float>(n);
+  const int32_t firstPair = from / 2;
+  for (int32_t i = 0; i < count / 2; ++i) {
+    samples[2 * i] = packed_.re[firstPair + i] / scale;
+    samples[2 * i + 1] = packed_.im[firstPair + i] / scale;
+  }
+  return 0;
 }

@@ -9,11 +9,15 @@
 // The merge turns such a spectrum Y back into the N-point transform of the
 // packed time signal, Z'[k] = conj(W1[k]) Y[k] + conj(W2[k] Y[N - k]); the
 // inverse transform of Z' is the forward one with the real and imaginary
-// arrays exchanged, which leaves N times the packed signal in the buffer.
+// arrays exchanged, which leaves N times the packed signal, so the samples
+// come out divided by N.
 //
-// Sizes: a spectrum and a packed buffer hold exactly N + 1 values (the
-// reversed kernels mirror the index from the destination's count), the
-// twiddle tables N values each. Nothing here allocates.
+// One RealSplitMerge serves one transform size N. It owns the twiddle tables
+// W1 and W2 (N values each) and the packed transform buffer (N + 1 values),
+// made by Create, and checks every size it is given: the mirrored kernels
+// take bin N - k from the count of the buffer they write, so a spectrum of
+// another count would silently get wrong bins. Only Create allocates; the
+// transforms go through the caller's FftHandle.
 #pragma once
 
 #include <cstdint>
@@ -21,30 +25,50 @@
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
 #include "effectlib/kzorvosurr/modules/split_complex_buffer.h"
 
-// W1[i] = ((1 + sin t)/2, -cos t/2) and W2[i] = ((1 - sin t)/2, cos t/2) for
-// i = 0 .. n-1, with t = (i x -6.283185 x 0.5) / n in single precision: the
-// constant as the tables were first made, not the float nearest 2 pi.
-void FillSplitTwiddles(SplitComplexBuffer& w1, SplitComplexBuffer& w2, int32_t n);
+class RealSplitMerge {
+ public:
+  RealSplitMerge() = default;
 
-// packed[offset + j] = (samples[2j], samples[2j + 1]) for j = 0 .. pairs-1.
-void PackRealPairs(SplitComplexBuffer& packed, int32_t offset, const float* samples,
-                   int32_t pairs);
+  // Makes the tables and the packed buffer for transform size n, an even
+  // count of at least 2, in place of those of another size; a call for the
+  // size already made keeps them. Returns 0, or -1 with nothing held when n
+  // is no such count or memory is short.
+  int32_t Create(int32_t n);
+  bool Created() const { return size_ != 0; }
+  // N, or 0 before Create.
+  int32_t Size() const { return size_; }
+  // N + 1, the count of every spectrum.
+  int32_t BinCount() const { return size_ + 1; }
 
-// Transforms packed (the window in its first n values) in place to Z, sets
-// Z[n] = Z[0], and writes the n + 1 bins of the window into spectrum, which
-// must not share arrays with packed.
-void SplitRealSpectrum(FftHandle& fft, SplitComplexBuffer& packed, const SplitComplexBuffer& w1,
-                       const SplitComplexBuffer& w2, SplitComplexBuffer& spectrum, int32_t n);
+  // Splits the 2N-sample window made of firstCount samples of first, then
+  // secondCount samples of second, then zeros, into the N + 1 bins of
+  // spectrum. The counts are even and fit the window together; spectrum
+  // holds exactly N + 1 values. Returns 0, or -1 with spectrum untouched
+  // when a size does not fit, before Create, or when the transform failed.
+  int32_t Split(FftHandle& fft, const float* first, int32_t firstCount, const float* second,
+                int32_t secondCount, SplitComplexBuffer& spectrum);
 
-// Writes Z' of the n + 1 bins of spectrum into the first n values of packed,
-// which must not share arrays with spectrum.
-void MergeRealSpectrum(const SplitComplexBuffer& spectrum, const SplitComplexBuffer& w1,
-                       const SplitComplexBuffer& w2, SplitComplexBuffer& packed, int32_t n);
+  // Merges the N + 1 bins of spectrum back to the time domain and writes
+  // samples from .. from + count - 1 of the 2N-sample window to samples. from
+  // and count are even and fit the window. Returns 0, or -1 with samples
+  // untouched when a size does not fit, before Create, or when the transform
+  // failed.
+  int32_t Merge(FftHandle& fft, const SplitComplexBuffer& spectrum, int32_t from, int32_t count,
+                float* samples);
 
-// In place: n times the inverse transform of the first n values of packed.
-void InverseTransform(FftHandle& fft, SplitComplexBuffer& packed, int32_t n);
+  // W1[i] = ((1 + sin t)/2, -cos t/2) and W2[i] = ((1 - sin t)/2, cos t/2),
+  // t = (i x -6.283185 x 0.5) / N in single precision: the constant as the
+  // tables were first made, not the float nearest 2 pi.
+  const SplitComplexBuffer& TwiddleW1() const { return twiddleW1_; }
+  const SplitComplexBuffer& TwiddleW2() const { return twiddleW2_; }
 
-// samples[2i] = Re packed[offset + i] / n and samples[2i + 1] = Im / n, for
-// i = 0 .. pairs-1: the packed time signal scaled back after InverseTransform.
-void UnpackScaled(const SplitComplexBuffer& packed, int32_t offset, int32_t pairs, int32_t n,
-                  float* samples);
+ private:
+  void Release();
+  bool FitsWindow(int32_t from, int32_t count) const;
+  void Pack(const float* samples, int32_t firstPair, int32_t pairs);
+
+  SplitComplexBuffer twiddleW1_;
+  SplitComplexBuffer twiddleW2_;
+  SplitComplexBuffer packed_;  // N + 1 values: z, then Z with Z[N] = Z[0]
+  int32_t size_ = 0;
+};

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
-#include "effectlib/kzorvosurr/render/real_split_merge.h"
+#include "effectlib/kzorvosurr/render/format_steps.h"
 
 namespace {
 
@@ -27,24 +27,11 @@ bool AcceptedChannels(int32_t channels) { return channels == 2 || channels == 6 
 
 int32_t PartitionsOf(int32_t taps, int32_t size) { return taps / size + (taps % size != 0 ? 1 : 0); }
 
-// An owned store of count values; null when the object or its arrays could
-// not be made.
-std::unique_ptr<SplitComplexBuffer> MakeStore(int32_t count) {
-  std::unique_ptr<SplitComplexBuffer> store(new (std::nothrow) SplitComplexBuffer(count));
-  if (store != nullptr && store->n != count) store.reset();
-  return store;
-}
-
 // Slot `index` of `count` values of a ring or partition store, as a view.
 SplitComplexBuffer Slot(const SplitComplexBuffer& source, int32_t index, int32_t count) {
   SplitComplexBuffer view;
   source.GetView(view, index * count, count);
   return view;
-}
-
-void Clear(SplitComplexBuffer& b) {
-  std::fill(b.re, b.re + b.n, 0.0f);
-  std::fill(b.im, b.im + b.n, 0.0f);
 }
 
 void CopySpectrum(SplitComplexBuffer& d, const SplitComplexBuffer& x, int32_t n) {
@@ -82,21 +69,7 @@ SurroundConvolver::~SurroundConvolver() {
 
 int32_t SurroundConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
   queuesActive = 0;
-  if (format == nullptr) {
-    status = -1;
-    return -1;
-  }
-  std::memcpy(&inputFormat, format, sizeof inputFormat);
-  std::memcpy(&outputFormat, format, sizeof outputFormat);
-  status = 0;
-  if (!AcceptedChannels(format->Format.nChannels)) {
-    status = -1;
-    return -1;
-  }
-  WAVEFORMATEX& out = outputFormat.Format;
-  out.nChannels = 2;
-  out.nBlockAlign = static_cast<uint16_t>((2 * uint32_t{out.wBitsPerSample}) / 8);
-  out.nAvgBytesPerSec = static_cast<uint32_t>(uint64_t{out.nSamplesPerSec} * out.nBlockAlign);
+  if (TakeStereoOutputFormat(*this, format, {2, 6, 8}) != 0) return -1;
   if (constructionError != 0) {
     status = -1;
     return -1;
@@ -106,38 +79,27 @@ int32_t SurroundConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
 }
 
 int32_t SurroundConvolver::Update() {
-  const int32_t loaded = (dirtyFlags & 1) != 0 ? 1 : 0;
-  dirtyFlags = 0;
-  return loaded;
+  return FinishLoadUpdate(dirtyFlags, false);
 }
-
-int32_t SurroundConvolver::UpdateTree() { return Update(); }
-
-int32_t SurroundConvolver::ProcessBlockInPlace(ChannelArray buf) { return ProcessBlock(buf, buf); }
 
 // ---- twiddles and stores --------------------------------------------------
 
 int32_t SurroundConvolver::CreateTwiddles() {
-  if (twiddleW1 != nullptr && twiddleW2 != nullptr && previousBlockStore_ != nullptr) return 0;
+  if (realSplit.Created() && !previousBlockStore_.Empty()) return 0;
   // A part left from an earlier failure is made again with the rest.
   ReleaseTwiddles();
-  twiddleW1 = MakeStore(fftSize);
-  twiddleW2 = MakeStore(fftSize);
-  previousBlockStore_.reset(new (std::nothrow) float[static_cast<size_t>(SignalCount) * fftSize]);
-  if (twiddleW1 == nullptr || twiddleW2 == nullptr || previousBlockStore_ == nullptr) {
+  if (realSplit.Create(fftSize) != 0 || !previousBlockStore_.Reserve(int64_t{SignalCount} * fftSize)) {
     ReleaseTwiddles();
     status = -1;
     return -1;
   }
-  FillSplitTwiddles(*twiddleW1, *twiddleW2, fftSize);
-  for (int32_t i = 0; i < SignalCount; ++i) previousBlock[i] = previousBlockStore_.get() + i * fftSize;
+  for (int32_t i = 0; i < SignalCount; ++i) previousBlock[i] = previousBlockStore_.Data() + i * fftSize;
   return 0;
 }
 
 void SurroundConvolver::ReleaseTwiddles() {
-  twiddleW1.reset();
-  twiddleW2.reset();
-  previousBlockStore_.reset();
+  realSplit = RealSplitMerge();
+  previousBlockStore_.Release();
   std::fill(previousBlock, previousBlock + SignalCount, nullptr);
 }
 
@@ -152,26 +114,25 @@ int32_t SurroundConvolver::AllocatePartitions(int32_t, int32_t) {
   const int32_t p1 = headPartitionCount, p2 = tailPartitionCount;
 
   if (p1 > 1) {
-    headHistoryStore = MakeStore(SignalCount * (p1 - 1) * m);
+    headHistoryStore = MakeSplitComplexStore(SignalCount * (p1 - 1) * m);
     if (headHistoryStore == nullptr) return constructionError = -1;
     for (int32_t i = 0; i < SignalCount; ++i) {
       headHistoryStore->GetView(headHistory[i], i * (p1 - 1) * m, (p1 - 1) * m);
     }
   }
-  tailHistoryStore = MakeStore(p2 * m);
+  tailHistoryStore = MakeSplitComplexStore(p2 * m);
   if (tailHistoryStore == nullptr) return constructionError = -1;
   tailHistoryStore->GetView(tailHistory, 0, p2 * m);
 
-  workStore = MakeStore(5 * m);
+  workStore = MakeSplitComplexStore(4 * m);
   if (workStore == nullptr) return constructionError = -1;
-  workStore->GetView(workSpectrum, 0, m);
-  workStore->GetView(signalSpectrum, m, m);
-  workStore->GetView(accumulator[0], 2 * m, m);
-  workStore->GetView(accumulator[1], 3 * m, m);
-  workStore->GetView(tailInput, 4 * m, m);
+  workStore->GetView(signalSpectrum, 0, m);
+  workStore->GetView(accumulator[0], m, m);
+  workStore->GetView(accumulator[1], 2 * m, m);
+  workStore->GetView(tailInput, 3 * m, m);
 
-  headFilterStore = MakeStore(SignalCount * p1 * m);
-  tailFilterStore = MakeStore(2 * p2 * m);
+  headFilterStore = MakeSplitComplexStore(SignalCount * p1 * m);
+  tailFilterStore = MakeSplitComplexStore(2 * p2 * m);
   if (headFilterStore == nullptr || tailFilterStore == nullptr) return constructionError = -1;
   for (int32_t i = 0; i < SignalCount; ++i) headFilterStore->GetView(headFilter[i], i * p1 * m, p1 * m);
   for (int32_t l = 0; l < 2; ++l) tailFilterStore->GetView(tailFilter[l], l * p2 * m, p2 * m);
@@ -200,25 +161,24 @@ void SurroundConvolver::LoadFilters(const HeadResponses& heads, int32_t headLeng
     if (AllocatePartitions(headLength, tailLength) != 0 || constructionError != 0) return;
   }
 
-  Clear(*tailHistoryStore);
-  if (headPartitionCount > 1) Clear(*headHistoryStore);
+  ClearSplitComplex(*tailHistoryStore);
+  if (headPartitionCount > 1) ClearSplitComplex(*headHistoryStore);
   std::fill(previousBlock[0], previousBlock[0] + SignalCount * fftSize, 0.0f);
 
-  workSpectrum = SplitComplexBuffer(binCount);
-  if (workSpectrum.n != binCount) {
-    constructionError = -1;
-    return;
-  }
-
   float taps[kBlock];
+  int32_t failed = 0;
   for (int32_t k = 0; k < headPartitionCount; ++k) {
     for (int32_t i = 0; i < SignalCount; ++i) {
       for (int32_t t = 0; t < fftSize; ++t) taps[t] = HeadTap(heads, i, k * fftSize + t);
-      LoadPartition(taps, headFilter[i], k);
+      failed |= LoadPartition(taps, headFilter[i], k);
     }
   }
   for (int32_t k = 0; k < tailPartitionCount; ++k) {
-    for (int32_t l = 0; l < 2; ++l) LoadPartition(tails.response[l] + k * fftSize, tailFilter[l], k);
+    for (int32_t l = 0; l < 2; ++l) failed |= LoadPartition(tails.response[l] + k * fftSize, tailFilter[l], k);
+  }
+  if (failed != 0) {
+    constructionError = -1;
+    return;
   }
 
   dirtyFlags |= 1;
@@ -231,12 +191,10 @@ void SurroundConvolver::LoadFilters(const HeadResponses& heads, int32_t headLeng
 // One partition of N taps in the first half of a zero-padded 2N-sample
 // window, so that its product with a window spectrum is a linear
 // convolution in the window's second half.
-void SurroundConvolver::LoadPartition(const float* taps, SplitComplexBuffer& filter,
-                                      int32_t partition) {
-  Clear(workSpectrum);
-  PackRealPairs(workSpectrum, 0, taps, fftSize / 2);
+int32_t SurroundConvolver::LoadPartition(const float* taps, SplitComplexBuffer& filter,
+                                         int32_t partition) {
   SplitComplexBuffer destination = Slot(filter, partition, binCount);
-  SplitRealSpectrum(fftHandle, workSpectrum, *twiddleW1, *twiddleW2, destination, fftSize);
+  return realSplit.Split(fftHandle, taps, fftSize, nullptr, 0, destination);
 }
 
 // ---- processing -------------------------------------------------------------
@@ -248,41 +206,40 @@ int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
   Update();
   const int32_t channels = inputFormat.Format.nChannels;
   if (!AcceptedChannels(channels)) return 0;
-  Clear(accumulator[0]);
-  Clear(accumulator[1]);
-  Clear(tailInput);
+  ClearSplitComplex(accumulator[0]);
+  ClearSplitComplex(accumulator[1]);
+  ClearSplitComplex(tailInput);
 
   Fold(in, channels);
 
-  TransformAndAccumulate(in[0], 0, 0);
-  TransformAndAccumulate(in[1], 1, 1);
+  bool transformed = TransformAndAccumulate(in[0], 0, 0) == fftSize;
+  transformed &= TransformAndAccumulate(in[1], 1, 1) == fftSize;
   if (channels > 2) {
-    TransformAndAccumulate(in[2], 2, 0);
-    TransformAndAccumulate(in[4], 3, 0);
-    TransformAndAccumulate(in[5], 4, 1);
+    transformed &= TransformAndAccumulate(in[2], 2, 0) == fftSize;
+    transformed &= TransformAndAccumulate(in[4], 3, 0) == fftSize;
+    transformed &= TransformAndAccumulate(in[5], 4, 1) == fftSize;
   }
   if (--headRingIndex < 0) headRingIndex = headPartitionCount - 2;
 
   // Butterfly: sum and difference paths to left and right.
-  const int32_t m = binCount;
-  CopySpectrum(workSpectrum, accumulator[0], m);
-  for (int32_t j = 0; j < m; ++j) {
-    accumulator[0].re[j] = workSpectrum.re[j] + accumulator[1].re[j];
-    accumulator[0].im[j] = workSpectrum.im[j] + accumulator[1].im[j];
-    accumulator[1].re[j] = workSpectrum.re[j] - accumulator[1].re[j];
-    accumulator[1].im[j] = workSpectrum.im[j] - accumulator[1].im[j];
+  for (int32_t j = 0; j < binCount; ++j) {
+    const float sumRe = accumulator[0].re[j], sumIm = accumulator[0].im[j];
+    const float differenceRe = accumulator[1].re[j], differenceIm = accumulator[1].im[j];
+    accumulator[0].re[j] = sumRe + differenceRe;
+    accumulator[0].im[j] = sumIm + differenceIm;
+    accumulator[1].re[j] = sumRe - differenceRe;
+    accumulator[1].im[j] = sumIm - differenceIm;
   }
 
   AccumulateTail();
 
   // Back to the time domain; the window's second half is the block's output.
-  MergeRealSpectrum(accumulator[0], *twiddleW1, *twiddleW2, workSpectrum, fftSize);
-  MergeRealSpectrum(accumulator[1], *twiddleW1, *twiddleW2, signalSpectrum, fftSize);
-  InverseTransform(fftHandle, workSpectrum, fftSize);
-  InverseTransform(fftHandle, signalSpectrum, fftSize);
-  const int32_t half = fftSize / 2;
-  UnpackScaled(workSpectrum, half, half, fftSize, out[0]);
-  UnpackScaled(signalSpectrum, half, half, fftSize, out[1]);
+  const bool merged = realSplit.Merge(fftHandle, accumulator[0], fftSize, fftSize, out[0]) == 0 &&
+                      realSplit.Merge(fftHandle, accumulator[1], fftSize, fftSize, out[1]) == 0;
+  if (!transformed || !merged) {
+    constructionError = -1;
+    return 0;
+  }
 
   if (declickPending == 1) {
     Declick(out);
@@ -327,9 +284,7 @@ int32_t SurroundConvolver::TransformAndAccumulate(const float* samples, int32_t 
   const int32_t n = fftSize, m = binCount, p1 = headPartitionCount;
   SplitComplexBuffer& sum = accumulator[accumulatorIndex];
 
-  PackRealPairs(workSpectrum, 0, previousBlock[signal], n / 2);
-  PackRealPairs(workSpectrum, n / 2, samples, n / 2);
-  SplitRealSpectrum(fftHandle, workSpectrum, *twiddleW1, *twiddleW2, signalSpectrum, n);
+  const bool split = realSplit.Split(fftHandle, previousBlock[signal], n, samples, n, signalSpectrum) == 0;
   std::memcpy(previousBlock[signal], samples, sizeof(float) * static_cast<size_t>(n));
 
   ComplexMac(sum, Slot(headFilter[signal], 0, m), signalSpectrum, m);
@@ -350,7 +305,7 @@ int32_t SurroundConvolver::TransformAndAccumulate(const float* samples, int32_t 
   } else if (accumulatorIndex == kSumPath) {
     AddSpectrum(tailInput, signalSpectrum, m);
   }
-  return n;
+  return split ? n : 0;
 }
 
 // The tail input of a block reaches tail partition k after k + 1 more blocks:

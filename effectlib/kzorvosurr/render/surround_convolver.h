@@ -26,19 +26,22 @@
 // lands in channels 0 and 1; the input channels are overwritten with the
 // folded signals (channels 3, 6 and 7 keep their values).
 //
-// Memory: the twiddles and the previous-block store are made at the first
-// accepted SetFormat (or load), the spectrum stores at the first LoadFilters,
-// the packed transform buffer at every load; processing a block allocates
-// nothing beyond the transform front's first plan. Before the first load no
-// block is processed (ProcessBlock returns 0).
+// Memory: the split tables with the packed transform buffer and the
+// previous-block store are made at the first accepted SetFormat (or load),
+// the spectrum stores at the first LoadFilters; later loads and the blocks
+// allocate nothing beyond the transform front's first plan. Before the first
+// load no block is processed (ProcessBlock returns 0). A transform that
+// cannot be made counts as a failed allocation.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "effectlib/kzorvosurr/modules/block_module.h"
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
+#include "effectlib/kzorvosurr/modules/planar_block_module.h"
+#include "effectlib/kzorvosurr/modules/sample_array.h"
 #include "effectlib/kzorvosurr/modules/split_complex_buffer.h"
+#include "effectlib/kzorvosurr/render/real_split_merge.h"
 
 // h0 .. h4 of one head set, 1024 samples each: front pair same side, front
 // pair other side, centre, surround pair same side, surround pair other side.
@@ -51,7 +54,7 @@ struct TailResponses {
   const float* response[2];
 };
 
-class SurroundConvolver : public BlockModule {
+class SurroundConvolver : public PlanarBlockModule {
  public:
   static constexpr int32_t SignalCount = 5;
   static constexpr int32_t HeadLength = 1024;
@@ -62,9 +65,9 @@ class SurroundConvolver : public BlockModule {
   ~SurroundConvolver() override;
 
   // Accepts 2, 6 or 8 channels: the output format is the input's with two
-  // channels (block alignment and byte rate to match) and the twiddles are
-  // made. Refuses (status -1, result -1) any other count, a module whose
-  // constructionError is set, and twiddles that cannot be made. Restarts the
+  // channels (block alignment and byte rate to match) and the split tables
+  // are made. Refuses (status -1, result -1) any other count, a module whose
+  // constructionError is set, and tables that cannot be made. Restarts the
   // re-blocking; filters and delay lines stay.
   int32_t SetFormat(const WAVEFORMATEXTENSIBLE* format) override;
   // 1 when a load happened since the last Update, else 0; clears dirtyFlags.
@@ -73,14 +76,12 @@ class SurroundConvolver : public BlockModule {
   // when constructionError or status is set, nothing is loaded yet, or the
   // input has another channel count than 2, 6 or 8. in may be out.
   int32_t ProcessBlock(ChannelArray in, ChannelArray out) override;
-  int32_t ProcessBlockInPlace(ChannelArray buf) override;
-  int32_t UpdateTree() override;
 
   // Loads the five head responses and the tail pair, empties every delay
   // line, restarts both rings and (at every load but the first) arms the
   // de-click of the next block. The lengths are not used: heads are always
   // 1024 samples, tails 3072. A failed allocation sets constructionError
-  // (or, for the twiddles, status) and the load stops.
+  // (or, for the split tables, status) and the load stops.
   void LoadFilters(const HeadResponses& heads, int32_t headLength, const TailResponses& tails,
                    int32_t tailLength);
 
@@ -102,11 +103,10 @@ class SurroundConvolver : public BlockModule {
   std::unique_ptr<SplitComplexBuffer> tailHistoryStore;  // P2 x M
   SplitComplexBuffer headHistory[SignalCount];  // per signal, P1 - 1 spectra of earlier blocks
   SplitComplexBuffer tailHistory;               // P2 spectra of the tail input
-  std::unique_ptr<SplitComplexBuffer> workStore;  // 5 x M, behind the next four
-  SplitComplexBuffer tailInput;                   // this block's contribution to the tail
-  SplitComplexBuffer accumulator[2];              // sum, difference; then left, right
-  SplitComplexBuffer workSpectrum;                // packed transform buffer, M values
+  std::unique_ptr<SplitComplexBuffer> workStore;  // 4 x M, behind the next three
   SplitComplexBuffer signalSpectrum;              // spectrum of the signal at hand
+  SplitComplexBuffer accumulator[2];              // sum, difference; then left, right
+  SplitComplexBuffer tailInput;                   // this block's contribution to the tail
   std::unique_ptr<SplitComplexBuffer> headFilterStore;  // 5 x P1 x M
   std::unique_ptr<SplitComplexBuffer> tailFilterStore;  // 2 x P2 x M
   SplitComplexBuffer headFilter[SignalCount];  // F0 .. F4, P1 partitions each
@@ -114,16 +114,15 @@ class SurroundConvolver : public BlockModule {
   float* previousBlock[SignalCount] = {};      // last N samples of each signal
   int32_t loadedHeadLength = 0;
   int32_t loadedTailLength = 0;
-  std::unique_ptr<SplitComplexBuffer> twiddleW1;
-  std::unique_ptr<SplitComplexBuffer> twiddleW2;
+  RealSplitMerge realSplit;  // twiddles W1 and W2 and the packed transform buffer
   int32_t declickPending = 0;
   float predictedSample[MaxModuleChannels] = {};  // per output channel, 2 x last - second-to-last
 
  private:
   void ReleaseTwiddles();
   void Fold(ChannelArray in, int32_t channels);
-  void LoadPartition(const float* taps, SplitComplexBuffer& filter, int32_t partition);
+  int32_t LoadPartition(const float* taps, SplitComplexBuffer& filter, int32_t partition);
   void Declick(ChannelArray out);
 
-  std::unique_ptr<float[]> previousBlockStore_;  // 5 x N, behind previousBlock
+  SampleArray previousBlockStore_;  // 5 x N, behind previousBlock
 };

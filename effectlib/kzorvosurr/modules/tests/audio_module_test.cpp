@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 #include "effectlib/kzorvosurr/modules/tests/probe_module.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 

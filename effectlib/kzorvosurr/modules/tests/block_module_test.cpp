@@ -3,13 +3,13 @@
 #include <random>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/block_module.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/modules/planar_block_module.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 
 // Passes each block through unchanged (or refuses it) and counts the calls.
-class IdentityBlocks : public BlockModule {
+class IdentityBlocks : public PlanarBlockModule {
  public:
   explicit IdentityBlocks(int32_t block) { SetBlockSize(block); }
   int32_t ProcessBlock(ChannelArray in, ChannelArray out) override {
@@ -20,10 +20,10 @@ class IdentityBlocks : public BlockModule {
     }
     return blockSize;
   }
-  int32_t ProcessBlockInPlace(ChannelArray buf) override { return ProcessBlock(buf, buf); }
-  int32_t UpdateTree() override { return Update(); }
+  int32_t Update() override { return updates++; }
 
   int32_t blocks = 0;
+  int32_t updates = 5;
   bool refuse = false;
   float gain = 1.0f;
 };
@@ -73,6 +73,22 @@ struct Stream {
   int64_t fed = 0;
   std::vector<std::vector<float>> outputs = std::vector<std::vector<float>>(8);
 };
+
+// The standard forms go through the virtual table to the subclass's own
+// block and Update.
+TEST(BlockModule, StandardFormsReachTheBlockAndTheUpdate) {
+  IdentityBlocks m(4);
+  const WAVEFORMATEXTENSIBLE f = Format(1);
+  ASSERT_EQ(m.SetFormat(&f), 0);
+  m.gain = 2.0f;
+  float a[4] = {1, 2, 3, 4};
+  float* buf[1] = {a};
+  EXPECT_EQ(m.ProcessBlockInPlace(buf), 4);
+  EXPECT_EQ(m.blocks, 1);
+  EXPECT_EQ(a[3], 8.0f);
+  EXPECT_EQ(m.UpdateTree(), 5);
+  EXPECT_EQ(m.UpdateTree(), 6);
+}
 
 TEST(BlockModule, WholeBlocksTakeDirectPathWithoutDelay) {
   for (bool inPlace : {false, true}) {
@@ -161,6 +177,35 @@ TEST(BlockModule, RefusedBlockGivesSilence) {
   }
 }
 
+// Before a format is accepted, after one is refused, and after an
+// allocation failure, Process returns 0 on both paths and leaves every
+// buffer as it was.
+TEST(BlockModule, UnusableModuleTouchesNothing) {
+  auto expectUntouched = [](IdentityBlocks& m, const char* state) {
+    for (int32_t frames : {8, 6}) {
+      std::vector<float> a(8, 3.0f), b(8, 4.0f), o(8, 9.0f), p(8, 9.0f);
+      float* in[2] = {a.data(), b.data()};
+      float* out[2] = {o.data(), p.data()};
+      EXPECT_EQ(m.Process(in, out, frames), 0) << state << ", " << frames << " frames";
+      EXPECT_EQ(m.ProcessInPlace(in, frames), 0) << state << ", " << frames << " frames";
+      EXPECT_EQ(a, std::vector<float>(8, 3.0f)) << state;
+      EXPECT_EQ(b, std::vector<float>(8, 4.0f)) << state;
+      EXPECT_EQ(o, std::vector<float>(8, 9.0f)) << state;
+      EXPECT_EQ(p, std::vector<float>(8, 9.0f)) << state;
+      EXPECT_EQ(m.blocks, 0) << state;
+    }
+  };
+  IdentityBlocks m(4);
+  expectUntouched(m, "unformatted");
+  const WAVEFORMATEXTENSIBLE refused = Format(9);
+  ASSERT_EQ(m.SetFormat(&refused), -1);
+  expectUntouched(m, "refused");
+  const WAVEFORMATEXTENSIBLE f = Format(2);
+  ASSERT_EQ(m.SetFormat(&f), 0);
+  m.constructionError = -1;
+  expectUntouched(m, "construction error");
+}
+
 TEST(BlockModule, NegativeCountDoesNothing) {
   IdentityBlocks m(512);
   float a[4] = {1, 2, 3, 4};
@@ -170,7 +215,7 @@ TEST(BlockModule, NegativeCountDoesNothing) {
   EXPECT_EQ(m.queuesActive, 0);
 }
 
-TEST(BlockModule, FailedQueueAllocationStopsQueuePathOnly) {
+TEST(BlockModule, FailedQueueAllocationStopsTheModule) {
   IdentityBlocks m(512);
   const WAVEFORMATEXTENSIBLE f = Format(2);
   ASSERT_EQ(m.SetFormat(&f), 0);
@@ -178,13 +223,14 @@ TEST(BlockModule, FailedQueueAllocationStopsQueuePathOnly) {
   float* in[2] = {a.data(), b.data()};
   float* out[2] = {o.data(), o.data()};
   {
-    failing_allocation::Scope failing(5);
+    allocation_seam::Scope failing(5);
     EXPECT_EQ(m.Process(in, out, 100), 0);
   }
   EXPECT_EQ(m.constructionError, -1);
   EXPECT_EQ(o[0], 8.0f) << "output untouched";
   EXPECT_EQ(m.Process(in, out, 100), 0) << "stays refused";
-  EXPECT_EQ(m.Process(in, out, 512), 512) << "the direct path still runs";
+  EXPECT_EQ(m.Process(in, out, 512), 0) << "and so does the direct path";
+  EXPECT_EQ(o[0], 8.0f);
 }
 
 TEST(BlockModule, NewBlockSizeAfterQueuesRebuildsThem) {

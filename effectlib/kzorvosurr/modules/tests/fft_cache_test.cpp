@@ -7,8 +7,8 @@
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "dsp/dsp.h"
 #include "effectlib/kzorvosurr/modules/fft_cache.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/modules/tests/fft_reference.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void ExpectPlansMatchSizes(const FftCache& cache) {
 
 int32_t PlansMade(const FftCache& cache) {
   return static_cast<int32_t>(std::count_if(cache.plans, cache.plans + FftCacheSizes,
-                                            [](const FftPlan* p) { return p != nullptr; }));
+                                            [](const std::unique_ptr<FftPlan>& p) { return p != nullptr; }));
 }
 
 // Every bin for small sizes; for large ones a spread of bins, each still
@@ -103,19 +103,18 @@ TEST(FftCache, OtherSizesAreRefusedAndTouchNothing) {
   FftCache cache;
   std::vector<float> re(1024, 3.0f), im(1024, -2.0f);
   const std::vector<float> re0 = re, im0 = im;
-  memory_probe::Scope probe;
-  const int64_t objects = failing_allocation::Count();
-  for (int32_t n : {500, 4, 2, 1, 0, -8, 511, 513, 65536}) {
-    EXPECT_EQ(cache.Transform(re.data(), im.data(), re.data(), im.data(), n), 0) << n;
-    EXPECT_EQ(cache.ProcessMono(re.data(), im.data(), n), 0) << n;
-    EXPECT_EQ(cache.NullTransformInPlace(re.data(), im.data(), n), 0) << n;
-  }
+  const int64_t allocations = allocation_seam::AllocationsDuring([&] {
+    for (int32_t n : {500, 4, 2, 1, 0, -8, 511, 513, 65536}) {
+      EXPECT_EQ(cache.Transform(re.data(), im.data(), re.data(), im.data(), n), 0) << n;
+      EXPECT_EQ(cache.ProcessMono(re.data(), im.data(), n), 0) << n;
+      EXPECT_EQ(cache.NullTransformInPlace(re.data(), im.data(), n), 0) << n;
+    }
+  });
+  EXPECT_EQ(allocations, 0);
   EXPECT_EQ(re, re0);
   EXPECT_EQ(im, im0);
   EXPECT_EQ(PlansMade(cache), 0);
   EXPECT_EQ(SizesOf(cache), kAllSizes);
-  EXPECT_EQ(memory_probe::Get().allocations, 0);
-  EXPECT_EQ(failing_allocation::Count(), objects);
 }
 
 TEST(FftCache, EverySizeMatchesTheDirectDft) {
@@ -165,16 +164,18 @@ TEST(FftCache, LaterTransformsAllocateNothing) {
   for (int32_t n : {512, 4096}) {
     SplitSignal x = RandomSignal(n, 3);
     ASSERT_EQ(cache.ProcessMono(x.re.data(), x.im.data(), n), n);
-    FftPlan* const plan = cache.plans[0];
-    const FftPlanRecord* const record = plan->record;
+    FftPlan* const plan = cache.plans[0].get();
+    const FftPlanRecord* const record = plan->record.get();
     memory_probe::Scope probe;
-    const int64_t objects = failing_allocation::Count();
-    ASSERT_EQ(cache.ProcessMono(x.re.data(), x.im.data(), n), n);
-    EXPECT_EQ(memory_probe::Get().allocations, 0) << n;
+    int32_t transformed = 0;
+    EXPECT_EQ(allocation_seam::AllocationsDuring(
+                  [&] { transformed = cache.ProcessMono(x.re.data(), x.im.data(), n); }),
+              0)
+        << n;
+    ASSERT_EQ(transformed, n);
     EXPECT_EQ(memory_probe::Get().releases, 0) << n;
-    EXPECT_EQ(failing_allocation::Count(), objects) << n;
-    EXPECT_EQ(cache.plans[0], plan);
-    EXPECT_EQ(plan->record, record) << "no new library plan";
+    EXPECT_EQ(cache.plans[0].get(), plan);
+    EXPECT_EQ(plan->record.get(), record) << "no new library plan";
   }
 }
 
@@ -193,7 +194,7 @@ TEST(FftCache, FailedPlanAllocationIsRecordedAndRetried) {
   FftCache cache;
   std::vector<float> re(512, 2.0f), im(512, 1.0f);
   {
-    failing_allocation::Scope failing(0);
+    allocation_seam::Scope failing(0);
     EXPECT_EQ(cache.ProcessMono(re.data(), im.data(), 512), 0);
   }
   EXPECT_EQ(cache.constructionError, -1);

@@ -4,22 +4,22 @@
 
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/modules/tests/fft_reference.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 
 TEST(FftHandle, HoldsTheCacheItMade) {
   FftHandle handle;
   ASSERT_NE(handle.Get(), nullptr);
-  auto* cache = dynamic_cast<FftCache*>(handle.Get());
+  FftCache* cache = handle.Get();
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->useCount, 1);
 }
 
 TEST(FftHandle, ForwardsTheTransforms) {
   FftHandle handle;
-  auto* cache = static_cast<FftCache*>(handle.Get());
+  FftCache* cache = handle.Get();
   const SplitSignal x = RandomSignal(512, 5);
   std::vector<float> re(512), im(512);
   ASSERT_EQ(handle.Transform(x.re.data(), x.im.data(), re.data(), im.data(), 512), 512);
@@ -45,7 +45,7 @@ TEST(FftHandle, FailedCacheAllocationLeavesAnEmptyHandle) {
   std::vector<float> re(512, 1.0f), im(512, 2.0f);
   float* channels[1] = {re.data()};
   memory_probe::Scope probe;
-  failing_allocation::Scope failing(0);
+  allocation_seam::Scope failing(0);
   FftHandle handle;
   EXPECT_EQ(handle.Get(), nullptr);
   EXPECT_EQ(handle.ProcessMono(re.data(), im.data(), 512), 0);

@@ -45,8 +45,8 @@ TEST(FftPlan, FirstTransformMakesRecordAndWorkBlock) {
   const FftPlan& plan = *cache.plans[0];
   EXPECT_NE(plan.record, nullptr);
   ASSERT_NE(plan.workRe, nullptr);
-  EXPECT_EQ(plan.workIm, plan.workRe + 512);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(plan.workRe) % 32, 0u);
+  EXPECT_EQ(plan.workIm, plan.workRe.get() + 512);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(plan.workRe.get()) % 32, 0u);
   EXPECT_EQ(plan.dirtyFlags, 0);
   // The library plan and one block of 2 x 512 floats, nothing else.
   EXPECT_EQ(memory_probe::Get().allocations, 2);

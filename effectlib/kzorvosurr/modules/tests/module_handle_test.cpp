@@ -4,6 +4,7 @@
 
 #include "effectlib/kzorvosurr/modules/module_handle.h"
 #include "effectlib/kzorvosurr/modules/tests/probe_module.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 
@@ -20,16 +21,17 @@ TEST(ModuleHandle, EmptyHandleAnswersNeutralValues) {
   EXPECT_EQ(h.UpdateTree(), 0);
   EXPECT_EQ(h.GetOutputFormat(), nullptr);
   EXPECT_EQ(h.GetInputFormat(), nullptr);
-  EXPECT_EQ(h.Get(), nullptr);
+  EXPECT_FALSE(h.Holds());
   const float expect[4] = {1, 2, 3, 4};
   EXPECT_EQ(std::memcmp(a, expect, sizeof a), 0);
 }
 
 TEST(ModuleHandle, ForwardsToHeldModule) {
-  ModuleHandle h;
+  ModuleHandleOf<ProbeModule> h;
   auto* m = new ProbeModule;
   h.Adopt(m);
   EXPECT_EQ(h.Get(), m);
+  EXPECT_TRUE(h.Holds());
   float a[4] = {};
   float* in[1] = {a};
   float* out[1] = {a};
@@ -48,7 +50,7 @@ TEST(ModuleHandle, ForwardsToHeldModule) {
 }
 
 TEST(ModuleHandle, FoldsAnyFormatRefusalToMinusOne) {
-  ModuleHandle h;
+  ModuleHandleOf<ProbeModule> h;
   auto* m = new ProbeModule;
   h.Adopt(m);
   const WAVEFORMATEXTENSIBLE f = DefaultModuleFormat();
@@ -61,23 +63,42 @@ TEST(ModuleHandle, FoldsAnyFormatRefusalToMinusOne) {
 TEST(ModuleHandle, DeletesHeldModuleExactlyOnce) {
   int32_t destructions = 0;
   {
-    ModuleHandle h;
+    ModuleHandleOf<ProbeModule> h;
     h.Adopt(new ProbeModule(&destructions));
   }
   EXPECT_EQ(destructions, 1);
   {
-    ModuleHandle h;
+    ModuleHandleOf<ProbeModule> h;
     h.Adopt(new ProbeModule(&destructions));
     h.Adopt(new ProbeModule(&destructions));
     EXPECT_EQ(destructions, 2);
   }
   EXPECT_EQ(destructions, 3);
   {
-    ModuleHandleBase* h = new ModuleHandle;
-    static_cast<ModuleHandle*>(h)->Adopt(new ProbeModule(&destructions));
+    auto* typed = new ModuleHandleOf<ProbeModule>;
+    typed->Adopt(new ProbeModule(&destructions));
+    ModuleHandleBase* h = typed;
     delete h;  // through the base's virtual destructor
   }
   EXPECT_EQ(destructions, 4);
+}
+
+// The maker returns the module it made, typed, and the handle holds it; a
+// failed allocation leaves the handle empty.
+TEST(ModuleHandle, MakerReturnsTheModuleItMade) {
+  ModuleHandleOf<ProbeModule> h;
+  ProbeModule* m = MakeModuleHandle(h);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(h.Get(), m);
+  int32_t destructions = 0;
+  h.Adopt(new ProbeModule(&destructions));
+  {
+    allocation_seam::Scope failing(0);
+    EXPECT_EQ(MakeModuleHandle(h), nullptr);
+  }
+  EXPECT_EQ(destructions, 1) << "the module held before is deleted";
+  EXPECT_FALSE(h.Holds());
+  EXPECT_EQ(h.SetFormat(nullptr), -1);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "effectlib/kzorvosurr/modules/split_complex_buffer.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 // Frees are checked by the sanitizer build: a leaked or doubly freed array
 // fails these tests there.
@@ -34,19 +34,20 @@ TEST(SplitComplexBuffer, SizedConstructionOwnsTwoArrays) {
 TEST(SplitComplexBuffer, FailedAllocationLeavesItEmpty) {
   // The first array, the second, or both refused.
   for (int64_t successes : {0, 1}) {
-    failing_allocation::Scope failing(successes);
+    allocation_seam::Scope failing(successes);
     SplitComplexBuffer b(64);
     ExpectEmpty(b);
   }
 }
 
 TEST(SplitComplexBuffer, NoCountAllocatesNothing) {
-  const int64_t before = failing_allocation::Count();
   for (int32_t count : {0, -1, -64}) {
-    SplitComplexBuffer b(count);
-    ExpectEmpty(b);
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] {
+                SplitComplexBuffer b(count);
+                ExpectEmpty(b);
+              }),
+              0);
   }
-  EXPECT_EQ(failing_allocation::Count(), before);
 }
 
 TEST(SplitComplexBuffer, GetViewReleasesOwningTargetAndPointsIntoSource) {

@@ -8,8 +8,8 @@
 
 #include "effectlib/kzorvosurr/data/bass_presets.h"
 #include "effectlib/kzorvosurr/post/bass_enhancer.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(BassEnhancer, FormatSelectsTheRateRowAndTheNextUpdateLoadsIt) {
     EXPECT_EQ(core.lowPassB.stagedDenominator[1], -row[1]);
     EXPECT_EQ(core.bandPass2.stagedNumerator[2], -row[5]);
     EXPECT_EQ(core.bandPass3.stagedDenominator[2], -row[10]);
-    EXPECT_EQ(core.bandPass3.numeratorTaps, nullptr);
+    EXPECT_EQ(core.bandPass3.numeratorLength, 0);
   }
   for (uint32_t rate : {22050u, 96000u}) {
     Formatted f(rate);
@@ -186,7 +186,7 @@ TEST(BassEnhancer, MatchesAReferenceOfItsSignalPath) {
       at += length;
     }
     ASSERT_EQ(at, n);
-    EXPECT_EQ(f.enhancer.core->capacity, 4087);
+    EXPECT_EQ(f.enhancer.core->capacity, 512) << "longer calls go in pieces";
 
     Planar expected(2, n);
     ReferenceEnhancer reference(BassPresets[index * 8 + 1].values, rates[index]);
@@ -219,6 +219,57 @@ TEST(BassEnhancer, SilenceInSilenceOut) {
     Planar out(2, 2048, 1.0f);
     f.enhancer.Process(in.channels(), out.channels(), 2048);
     EXPECT_EQ(out.data, in.data) << rate;
+  }
+}
+
+// After loud music, silence brings the output to exact zero within two
+// seconds for every preset and rate, and leaves no filter history and no
+// envelope subnormal.
+TEST(BassEnhancer, SilenceAfterASignalSettlesToZero) {
+  for (uint32_t rate : {32000u, 44100u, 48000u}) {
+    for (int32_t preset : {0, 1, 7}) {
+      Formatted f(rate);
+      f.enhancer.presetIndex = preset;
+      f.enhancer.dirtyFlags |= BassEnhancer::PresetChanged;
+      const int32_t loud = int32_t(rate / 2), total = loud + 20 * int32_t(rate);
+      Planar in = Music(loud, rate, 11);
+      std::vector<float> left, right;
+      for (int32_t at = 0; at < total; at += 512) {
+        Planar block(2, 512);
+        for (int32_t i = 0; i < 512 && at + i < loud; ++i) {
+          block.data[0][i] = in.data[0][at + i];
+          block.data[1][i] = in.data[1][at + i];
+        }
+        f.enhancer.ProcessInPlace(block.channels(), 512);
+        left.insert(left.end(), block.data[0].begin(), block.data[0].end());
+        right.insert(right.end(), block.data[1].begin(), block.data[1].end());
+      }
+      SCOPED_TRACE(testing::Message() << rate << " Hz, preset " << preset);
+      EXPECT_LE(module_test::FramesUntilSilent(left, loud), 2 * int64_t(rate)) << "last " << left.back();
+      EXPECT_LE(module_test::FramesUntilSilent(right, loud), 2 * int64_t(rate)) << "last " << right.back();
+      const BassEnhancerCore& core = *f.enhancer.core;
+      for (const IirFilter* filter : {&core.lowPassA, &core.lowPassB, &core.bandPass1, &core.bandPass2, &core.bandPass3}) {
+        EXPECT_EQ(module_test::SubnormalCount(filter->denominatorHistory, filter->denominatorLength), 0);
+      }
+      EXPECT_FALSE(module_test::IsSubnormal(core.envelopeCarry));
+    }
+  }
+}
+
+// An infinite or NaN sample passes, and the enhancer's filters and envelope
+// take no lasting harm: within a block the output is finite again.
+TEST(BassEnhancer, NonFiniteInputNeverPoisonsTheState) {
+  for (float bad : {INFINITY, -INFINITY, NAN}) {
+    Formatted f(44100);
+    const int32_t n = 20000;
+    Planar in = Music(n, 44100.0, 12);
+    in.data[0][3000] = bad;
+    Planar out(2, n);
+    ASSERT_EQ(f.enhancer.Process(in.channels(), out.channels(), n), n);
+    for (size_t ch = 0; ch < 2; ++ch) {
+      EXPECT_LE(module_test::FramesUntilFinite(out.data[ch], 3000), 512) << bad << ", channel " << ch;
+    }
+    EXPECT_TRUE(std::isfinite(f.enhancer.core->envelopeCarry)) << bad;
   }
 }
 
@@ -280,15 +331,20 @@ TEST(BassEnhancer, DisabledCopiesThrough) {
   EXPECT_EQ(out.data, in.data);
 }
 
-TEST(BassEnhancer, BuffersOnlyGrow) {
+// After the first buffer of a format nothing allocates: neither a longer
+// call nor a preset reload.
+TEST(BassEnhancer, ProcessingAllocatesNothingAfterTheFirstBuffer) {
   Formatted f(44100);
-  Planar buf = Music(1024, 44100.0, 5);
-  f.enhancer.ProcessInPlace(buf.channels(), 1024);
-  EXPECT_EQ(f.enhancer.core->capacity, 1024);
-  const float* monoSum = f.enhancer.core->monoSum;
-  f.enhancer.ProcessInPlace(buf.channels(), 512);
-  EXPECT_EQ(f.enhancer.core->capacity, 1024);
-  EXPECT_EQ(f.enhancer.core->monoSum, monoSum);
+  Planar first = Music(512, 44100.0, 5);
+  f.enhancer.ProcessInPlace(first.channels(), 512);
+  Planar longer = Music(4096, 44100.0, 9);
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { f.enhancer.ProcessInPlace(longer.channels(), 4096); }),
+            0);
+  f.enhancer.presetIndex = 6;
+  f.enhancer.dirtyFlags |= BassEnhancer::PresetChanged;
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { f.enhancer.ProcessInPlace(longer.channels(), 1000); }),
+            0);
+  EXPECT_EQ(f.enhancer.core->bandPass1Section.numerator[0], BassPresets[8 + 6].values[BassColumnBandPass1]);
 }
 
 // A core whose buffers could not be allocated makes SetFormat fail, and the
@@ -304,10 +360,9 @@ TEST(BassEnhancer, CoreBufferFailures) {
   const Case cases[] = {
       {"construction", 1, INT64_MAX, 256, true},
       {"filter coefficients", 2, INT64_MAX, 256, false},
-      {"growth", -1, 4 * 8 * 512, 1024, false},
   };
   for (const Case& c : cases) {
-    failing_allocation::Scope failing(c.allowed, c.largest);
+    allocation_seam::Scope failing(c.allowed, c.largest);
     BassEnhancer e;
     EXPECT_EQ(e.constructionError, 0) << c.name;
     const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
@@ -324,10 +379,10 @@ TEST(BassEnhancer, CoreBufferFailures) {
 }
 
 TEST(BassEnhancer, HandleOwnsANewEnhancer) {
-  ModuleHandle handle;
-  MakeBassEnhancerHandle(handle);
-  auto* e = dynamic_cast<BassEnhancer*>(handle.Get());
+  BassEnhancerHandle handle;
+  BassEnhancer* e = MakeBassEnhancerHandle(handle);
   ASSERT_NE(e, nullptr);
+  EXPECT_EQ(handle.Get(), e);
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 48000);
   EXPECT_EQ(handle.SetFormat(&f), 0);
   EXPECT_EQ(e->rateIndex, 2);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "effectlib/kzorvosurr/post/compressor.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -96,6 +96,31 @@ TEST(Compressor, TheLoudestChannelSetsTheGainOfTheFrame) {
   // +6 dBFS on channel 2 pulls channel 0 down by the same 7.5 dB.
   EXPECT_NEAR(Db(out.data[0].back() / 0.25), -7.5, 0.01);
   EXPECT_NEAR(out.data[2].back() / out.data[0].back(), 1.99526231 / 0.25, 1e-4);
+}
+
+// Attack and release times below 0 or NaN give factors of 0 and the
+// compressor stays finite and below its input.
+TEST(Compressor, TimesBelowZeroOrNanAreStable) {
+  for (float ms : {-1.0f, -50.0f, NAN}) {
+    Compressor c;
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+    ASSERT_EQ(c.SetFormat(&f), 0);
+    c.timing.SetAttack(ms);
+    c.timing.SetRelease(ms);
+    Planar in = module_test::NoisePlanar(2, 44100, 4.0f, 18);
+    for (auto& ch : in.data) {
+      for (size_t i = 20000; i < 30000; ++i) ch[i] *= 0.01f;  // a quiet stretch to release into
+    }
+    Planar out(2, 44100);
+    c.Process(in.channels(), out.channels(), 44100);
+    for (size_t ch = 0; ch < 2; ++ch) {
+      for (size_t i = 0; i < 44100; ++i) {
+        ASSERT_TRUE(std::isfinite(out.data[ch][i])) << ms << " ms, frame " << i;
+        ASSERT_LE(std::fabs(out.data[ch][i]), std::fabs(in.data[ch][i])) << ms << " ms, frame " << i;
+      }
+    }
+    EXPECT_TRUE(std::isfinite(c.envelope)) << ms;
+  }
 }
 
 TEST(Compressor, FormatAndSettersMarkChanges) {

@@ -126,11 +126,11 @@ TEST(EqualizerBlockMode, ShelfSwitchedOffKeepsItsAccumulator) {
   EqualizerChannel ch(kRate, 16 + kBlockMode + kSeries + kLowShelf);
   std::vector<float> x = Noise(4 * kBlock), y(kBlock);
   ch.RunChannel(&x[0], &y[0]);
-  std::vector<float> held(ch.lowAccumulator.get(), ch.lowAccumulator.get() + 1280);
+  std::vector<float> held(ch.lowAccumulator.Data(), ch.lowAccumulator.Data() + 1280);
   ch.lowShelfOn = 0;
   ch.pending = EqualizerChannel::PendingAll;
   ch.RunChannel(&x[kBlock], &y[0]);
-  EXPECT_EQ(std::vector<float>(ch.lowAccumulator.get(), ch.lowAccumulator.get() + 1280), held);
+  EXPECT_EQ(std::vector<float>(ch.lowAccumulator.Data(), ch.lowAccumulator.Data() + 1280), held);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/post/equalizer_channel.h"
 #include "effectlib/kzorvosurr/post/tests/equalizer_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -69,11 +72,93 @@ TEST(EqualizerChannel, SampleModeAtZeroDecibelsIsTransparent) {
   }
 }
 
+// Subnormal values left in a channel after a signal: its output block, the
+// sections' states, the accumulators, the dry delay and, in block mode, the
+// reverse-pass scratch (which sample mode leaves as it was allocated).
+int64_t SubnormalsOf(const EqualizerChannel& ch, const std::vector<float>& y) {
+  int64_t found = module_test::SubnormalCount(y.data(), int64_t(y.size()));
+  const float states[] = {ch.lowY1, ch.lowX1, ch.highY1, ch.highX1};
+  found += module_test::SubnormalCount(states, 4);
+  for (int32_t j = 0; j < ch.bandCount; ++j) {
+    const EqualizerBand& b = ch.bands[j];
+    const float band[] = {b.y1, b.y2, b.x1, b.x2};
+    found += module_test::SubnormalCount(band, 4);
+  }
+  for (const SampleArray* a : {&ch.dryDelay, &ch.lowAccumulator, &ch.highAccumulator, &ch.bandAccumulators}) {
+    found += module_test::SubnormalCount(a->Data(), a->Size());
+  }
+  if (ch.blockMode != 0) found += module_test::SubnormalCount(ch.work.Data(), ch.work.Size());
+  return found;
+}
+
+// The 1e-12 added to each block keeps the silence after a signal from
+// reaching zero, by design; but no output sample and no state may be left
+// subnormal at any block end, in any mode or form. (A band at 8500 Hz with
+// Q 2 used to sit at 1.4e-45 at every block end in sample mode.)
+TEST(EqualizerChannel, SilenceAfterASignalLeavesNothingSubnormal) {
+  const int32_t frequencies[] = {8500, 60, 1000, 3500, 16000};
+  for (int32_t form : {0, kSeries, kBlockMode, kBlockMode | kSeries}) {
+    EqualizerChannel ch(kRate, Word(5, form | kLowShelf | kHighShelf));
+    for (int32_t j = 0; j < 5; ++j) SetBand(ch, j, frequencies[j], j == 0 ? 6.0f : -4.0f + 3.0f * float(j), j == 0 ? 2.0f : 1.5f);
+    ch.lowShelfFrequency = 200;
+    ch.highShelfFrequency = 9000;
+    ch.lowShelfGain = 5.0f;
+    ch.highShelfGain = -7.0f;
+    ch.pending = EqualizerChannel::PendingAll;
+    const std::vector<float> loud = Noise(40 * kBlock, 13);
+    std::vector<float> x(kBlock), y(kBlock);
+    int64_t blocks = 0, worst = 0;
+    for (int32_t b = 0; b < 40 + 30 * kRate / kBlock; ++b) {
+      if (b < 40) {
+        std::copy(loud.begin() + b * kBlock, loud.begin() + (b + 1) * kBlock, x.begin());
+      } else {
+        std::fill(x.begin(), x.end(), 0.0f);
+      }
+      ch.RunChannel(x.data(), y.data());
+      const int64_t found = SubnormalsOf(ch, y);
+      if (found > 0) ++blocks;
+      worst = std::max(worst, found);
+    }
+    EXPECT_EQ(blocks, 0) << "form " << form << ": blocks with subnormal values (at most " << worst << " in one)";
+  }
+}
+
+// An infinite or NaN input sample passes, but no section keeps it: in every
+// mode and form the one output sample it lands on, after the channel's
+// latency (1280 samples in block mode, 1280 per section in its series form),
+// is the only one that is not finite, and every state is finite.
+TEST(EqualizerChannel, NonFiniteInputNeverPoisonsTheSections) {
+  for (int32_t form : {0, kSeries, kBlockMode, kBlockMode | kSeries}) {
+    for (float bad : {INFINITY, -INFINITY, NAN}) {
+      EqualizerChannel ch(kRate, Word(3, form | kLowShelf | kHighShelf));
+      for (int32_t j = 0; j < 3; ++j) SetBand(ch, j, 500 * (j + 1), 6.0f, 2.0f);
+      ch.lowShelfGain = 4.0f;
+      ch.highShelfGain = -5.0f;
+      ch.pending = EqualizerChannel::PendingAll;
+      const int64_t at = 10 * kBlock + 7;
+      std::vector<float> x = Noise(80 * kBlock, 17);
+      x[size_t(at)] = bad;
+      const std::vector<float> y = RunThrough(ch, x);
+      const int64_t delay = (form & kBlockMode) == 0 ? 0 : (form & kSeries) == 0 ? kLatency : 5 * kLatency;
+      std::vector<int64_t> nonFinite;
+      for (size_t n = 0; n < y.size(); ++n) {
+        if (!std::isfinite(y[n])) nonFinite.push_back(int64_t(n));
+      }
+      EXPECT_EQ(nonFinite, std::vector<int64_t>{at + delay}) << "form " << form << ", " << bad;
+      const float states[] = {ch.lowY1, ch.lowX1, ch.highY1, ch.highX1};
+      for (float v : states) EXPECT_TRUE(std::isfinite(v)) << "form " << form << ", " << bad;
+      for (int32_t j = 0; j < 3; ++j) {
+        EXPECT_TRUE(std::isfinite(ch.bands[j].y1) && std::isfinite(ch.bands[j].y2)) << "form " << form << ", " << bad;
+      }
+    }
+  }
+}
+
 TEST(EqualizerChannel, FailedAllocationsLeaveTheBlockUnwritten) {
   for (int64_t successes = 0; successes < 6; ++successes) {
     std::unique_ptr<EqualizerChannel> ch;
     {
-      failing_allocation::Scope scope(successes);
+      allocation_seam::Scope scope(successes);
       ch = std::make_unique<EqualizerChannel>(kRate, Word(5, kBlockMode | kLowShelf | kHighShelf));
     }
     EXPECT_EQ(ch->constructionError, -1) << successes;
@@ -90,17 +175,142 @@ bool StableBand(const EqualizerBand& b) {
          std::fabs(double(b.a)) < 1.0 && std::fabs(double(b.c1)) < 1.0 + double(b.a);
 }
 
-bool StableShelf(float a, float k, float b) {
-  return std::isfinite(a) && std::isfinite(k) && std::isfinite(b) && std::fabs(double(a)) < 1.0;
+// A first-order section y = k (x +- x1) - a y1 has its pole at -a. At 0 Hz
+// the design puts it on the circle, where the low shelf's branch is 0 and the
+// high shelf's a constant gain; everywhere else it must lie inside.
+bool StableShelf(float a, float k, float b, int32_t frequency) {
+  return std::isfinite(a) && std::isfinite(k) && std::isfinite(b) &&
+         (std::fabs(double(a)) < 1.0 || (frequency == 0 && std::fabs(double(a)) == 1.0));
 }
 
-// Every setting the module's limits let through, in every form: bands from
+// The block-mode mid-gain constant of a section of `decibels`, in double.
+double Kappa(double decibels, bool series) {
+  if (decibels == 0.0) return 0.5;
+  const double G = std::pow(10.0, decibels / (series ? 40.0 : 20.0));
+  return series ? (1.0 - std::sqrt((G * G * G * G + 1.0) / 2.0)) / (1.0 - G * G)
+                : (1.0 - std::sqrt((G * G + 1.0) / 2.0)) / (1.0 - G);
+}
+
+// The block-mode shelf's all-pass coefficient in double:
+// (sqrt(1 - c^2) sin(omega) - (c cos(omega) + 1)) / (cos(omega) + c) with
+// c = 1 - 2 kappa, evaluated as -cos((omega + phi) / 2) / cos((omega - phi) / 2),
+// phi = acos(c), which is the same value without the 0/0 point.
+double BlockShelfReference(int32_t frequency, double decibels, bool series) {
+  const double omega = 2.0 * kPi * frequency / kRate, phi = std::acos(1.0 - 2.0 * Kappa(decibels, series));
+  return -std::cos((omega + phi) / 2.0) / std::cos((omega - phi) / 2.0);
+}
+
+// The gain in dB at which the block-mode shelf of this frequency meets
+// cos(omega) = -c: the point where the textbook form of its all-pass
+// coefficient divides 0 by 0. NaN when no gain within 12 dB either way does.
+// By bisection of the mid-gain constant, which grows with the gain.
+double ZeroOverZeroGain(int32_t frequency, bool series) {
+  const double target = (1.0 + std::cos(2.0 * kPi * frequency / kRate)) / 2.0;
+  auto kappa = [series](double decibels) { return Kappa(decibels, series); };
+  double lo = -12.0, hi = 12.0;
+  if (kappa(lo) > target || kappa(hi) < target) return std::nan("");
+  for (int32_t i = 0; i < 60; ++i) {
+    const double mid = (lo + hi) / 2.0;
+    (kappa(mid) < target ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+// Every shelf the module's limits let through, in both modes and both forms:
+// low shelves from 0 to 44100 / 4 Hz, high shelves from 0 to 44100 / 2 - 1000
+// Hz, on a grid of gains within 12 dB either way and, in block mode, on every
+// float within 256 steps of the gain where the design's 0/0 point lies (at
+// most integer frequencies a few of those floats used to give a coefficient
+// of -2, 1.33, infinity or NaN). The block-mode coefficients of the grid
+// also match the double-precision value of the design.
+TEST(EqualizerChannel, EveryShelfSettingDesignsAStableSection) {
+  const int32_t lowTop = kRate / 4, highTop = kRate / 2 - 1000;
+  for (int32_t form : {0, kSeries, kBlockMode, kBlockMode | kSeries}) {
+    EqualizerChannel ch(kRate, Word(1, form | kLowShelf | kHighShelf));
+    const bool blockMode = (form & kBlockMode) != 0, series = (form & kSeries) != 0;
+    int64_t designs = 0, unstable = 0;
+    double worstDeviation = 0.0;
+    std::ostringstream examples;
+    auto check = [&](bool high, int32_t f, float g) {
+      ++designs;
+      bool stable;
+      if (high) {
+        ch.highShelfFrequency = f;
+        ch.highShelfGain = g;
+        ch.DesignHighShelf();
+        stable = StableShelf(ch.highA, ch.highK, ch.highB, f);
+      } else {
+        ch.lowShelfFrequency = f;
+        ch.lowShelfGain = g;
+        ch.DesignLowShelf();
+        stable = StableShelf(ch.lowA, ch.lowK, ch.lowB, f);
+      }
+      if (!stable && unstable++ < 4) {
+        examples << (high ? " high " : " low ") << f << " Hz " << std::setprecision(9) << g << " dB a "
+                 << (high ? ch.highA : ch.lowA) << ";";
+      }
+    };
+    for (bool high : {false, true}) {
+      const int32_t top = high ? highTop : lowTop;
+      for (int32_t f = 0; f <= top; f = f + 3 > top && f < top ? top : f + 3) {
+        for (int32_t step = -48; step <= 48; ++step) {
+          const float g = 0.25f * float(step);
+          check(high, f, g);
+          if (blockMode) {
+            const double a = high ? ch.highA : ch.lowA;
+            worstDeviation = std::max(worstDeviation, std::fabs(a - BlockShelfReference(f, g, series)));
+          }
+        }
+      }
+      if (!blockMode) continue;
+      for (int32_t f = 1; f <= top; ++f) {
+        const double centre = ZeroOverZeroGain(f, series);
+        if (std::isnan(centre)) continue;
+        float g = float(centre);
+        for (int32_t i = 0; i < 256; ++i) g = std::nextafter(g, -100.0f);
+        for (int32_t i = 0; i < 512; ++i, g = std::nextafter(g, 100.0f)) check(high, f, g);
+      }
+    }
+    EXPECT_EQ(unstable, 0) << "form " << form << ": " << unstable << " of " << designs << " designs;"
+                           << examples.str();
+    EXPECT_LT(worstDeviation, 4e-6) << "form " << form;
+  }
+}
+
+// The two shelves the reviewer met, at floats where the old form of the
+// coefficient gave -2 (low shelf, non-finite output from sample 256) and NaN
+// (high shelf, NaN from sample 0), run in block mode: finite, and within the
+// 12 dB of the gain.
+TEST(EqualizerChannel, ShelvesAtTheFormerZeroOverZeroPointsRun) {
+  struct Case {
+    bool high;
+    int32_t frequency;
+    float gain;
+  };
+  const Case cases[] = {{false, 10012, 0x1.507a98p+2f}, {true, 9658, 0x1.d9d614p+2f}};
+  for (const Case& c : cases) {
+    EqualizerChannel ch(kRate, Word(1, kBlockMode | (c.high ? kHighShelf : kLowShelf)));
+    ch.lowShelfFrequency = ch.highShelfFrequency = c.frequency;
+    ch.lowShelfGain = ch.highShelfGain = c.gain;
+    ch.pending = EqualizerChannel::PendingAll;
+    const std::vector<float> y = RunThrough(ch, Noise(40 * kBlock));
+    float largest = 0.0f;
+    for (float v : y) {
+      ASSERT_TRUE(std::isfinite(v)) << c.frequency << " Hz";
+      largest = std::max(largest, std::fabs(v));
+    }
+    EXPECT_LT(largest, 4.0f * 0.5f * 2.0f) << c.frequency << " Hz";
+    EXPECT_GT(largest, 0.4f) << c.frequency << " Hz";
+  }
+}
+
+// Every band the module's limits let through, in every form: bands from
 // 1 Hz to 44100 / 2 - 1000 with Q 0.5 to 10 (Q below 1 near the top used to
 // put the poles outside, and so did a rounded cos at 1 Hz), gains up to 12 dB
 // either way and a hair off 0 dB (where the block-mode bandwidth constant
 // used to collapse to NaN). At 0 Hz a pole sits on the circle, cancelled or
 // with a forward gain of 0; the impulse test below runs those.
-TEST(EqualizerChannel, EveryLimitedSettingDesignsStableSections) {
+TEST(EqualizerChannel, EveryBandSettingDesignsAStableSection) {
   std::vector<int32_t> bandFrequencies = {1, 2, 3, 5, 10, 20, 21050, 21049, 20000, 11025};
   for (double f = 30; f < 21050; f *= 1.12) bandFrequencies.push_back(int32_t(f));
   const float gains[] = {-12.0f, -6.0f, -1e-5f, -1e-6f, 1e-6f, 1e-5f, 0.01f, 6.0f, 12.0f};
@@ -119,17 +329,6 @@ TEST(EqualizerChannel, EveryLimitedSettingDesignsStableSections) {
                                                  << " q " << q << " a " << ch.bands[j].a << " c1 " << ch.bands[j].c1;
           }
         }
-      }
-      for (int32_t f : {1, 2, 10, 80, 200, 1000, 5000, 9055, 11025, 15000, 21049, 21050}) {
-        ch.highShelfFrequency = f;
-        ch.highShelfGain = g;
-        ch.DesignHighShelf();
-        ASSERT_TRUE(StableShelf(ch.highA, ch.highK, ch.highB)) << "form " << form << " f " << f << " g " << g;
-        if (f > 11025) continue;
-        ch.lowShelfFrequency = f;
-        ch.lowShelfGain = g;
-        ch.DesignLowShelf();
-        ASSERT_TRUE(StableShelf(ch.lowA, ch.lowK, ch.lowB)) << "form " << form << " f " << f << " g " << g;
       }
     }
   }

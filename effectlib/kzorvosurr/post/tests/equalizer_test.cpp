@@ -2,16 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
 #include "effectlib/kzorvosurr/post/tests/equalizer_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 
 using namespace eqtest;
-using Access = EqualizerTestAccess;
 
 void ExpectDelayed(const std::vector<float>& y, const std::vector<float>& expectIn, int64_t delay) {
   for (size_t n = 0; n < y.size(); ++n) {
@@ -36,7 +36,7 @@ TEST(Equalizer, RoundFrequencySteps) {
 
 TEST(Equalizer, ConstructionLoadsTheFiveBandLayout) {
   Equalizer e;
-  const EqualizerPreset& s = e.Settings();
+  const EqualizerPreset& s = e.settings;
   EXPECT_EQ(s.bandCount, 5);
   const int32_t centres[] = {100, 300, 700, 2000, 5000}, edges[] = {300, 700, 2000, 5000, 12000};
   const int32_t frequencies[] = {200, 500, 1350, 3500, 8500};
@@ -53,7 +53,7 @@ TEST(Equalizer, ConstructionLoadsTheFiveBandLayout) {
   EXPECT_EQ(s.highShelfOn, 0);
   EXPECT_EQ(s.blockMode, 1);
   EXPECT_EQ(s.cascade, 0);
-  const EqualizerPreset* presets = Access::Presets(e);
+  const EqualizerPreset* presets = e.presets.get();
   EXPECT_STREQ(presets[0].name, "Reset");
   EXPECT_EQ(std::memcmp(presets[0].bandFrequency, s.bandFrequency, sizeof s.bandFrequency), 0);
   EXPECT_EQ(presets[1].bandCount, 0);  // the others start zero-filled
@@ -67,32 +67,31 @@ TEST(Equalizer, ConstructionLoadsTheFiveBandLayout) {
   EXPECT_EQ(e.dirtyFlags, 0);
   EXPECT_EQ(e.status, -1);
   for (int32_t c = 0; c < 8; ++c) {
-    const EqualizerChannel* ch = e.Channel(c);
+    const EqualizerChannel* ch = e.channels[c].get();
     ASSERT_NE(ch, nullptr);
     EXPECT_EQ(ch->sampleRate, 44100);
     EXPECT_EQ(ch->bandCount, 5);
     EXPECT_EQ(ch->blockMode, 1);
   }
-  EXPECT_EQ(e.Channel(8), nullptr);
   // Channel 0 is designed at once, the others at their first block.
-  EXPECT_EQ(e.Channel(0)->pending & kDesigns, 0);
-  EXPECT_EQ(e.Channel(1)->pending & kDesigns, kDesigns);
+  EXPECT_EQ(e.channels[0]->pending & kDesigns, 0);
+  EXPECT_EQ(e.channels[1]->pending & kDesigns, kDesigns);
   // Settings reach the channels of the input format only: before any format
   // that is two, so channel 2 keeps its own placeholder bands.
-  EXPECT_EQ(e.Channel(1)->bands[0].frequency, 200);
-  EXPECT_EQ(e.Channel(2)->bands[0].frequency, 650);
+  EXPECT_EQ(e.channels[1]->bands[0].frequency, 200);
+  EXPECT_EQ(e.channels[2]->bands[0].frequency, 650);
 }
 
 TEST(Equalizer, FifteenBandLayoutStartsAt95Hz) {
   Equalizer e;
-  Access::Presets(e)[0].bandCount = 15;
+  e.presets.get()[0].bandCount = 15;
   e.dirtyFlags = Equalizer::UpdatePreset;
   EXPECT_EQ(e.Update(), 1);
-  EXPECT_EQ(e.Settings().bandCount, 15);
-  EXPECT_EQ(e.Settings().bandFrequency[0], 95);
-  EXPECT_EQ(e.Channel(0)->bandCount, 15);
-  EXPECT_EQ(e.Channel(0)->bands[0].frequency, 95);
-  EXPECT_EQ(e.Settings().highShelfFrequency, (e.Settings().bandEdge[14] + 20000) / 2);
+  EXPECT_EQ(e.settings.bandCount, 15);
+  EXPECT_EQ(e.settings.bandFrequency[0], 95);
+  EXPECT_EQ(e.channels[0]->bandCount, 15);
+  EXPECT_EQ(e.channels[0]->bands[0].frequency, 95);
+  EXPECT_EQ(e.settings.highShelfFrequency, (e.settings.bandEdge[14] + 20000) / 2);
 }
 
 // A zero-filled preset has no band; it is taken as one band, not read from
@@ -100,13 +99,13 @@ TEST(Equalizer, FifteenBandLayoutStartsAt95Hz) {
 TEST(Equalizer, PresetBandCountIsLimitedToOneToFifteen) {
   for (int32_t count : {0, -4, 99}) {
     Equalizer e;
-    Access::Presets(e)[1].bandCount = count;
-    Access::PresetIndex(e) = 1;
+    e.presets.get()[1].bandCount = count;
+    e.presetIndex = 1;
     e.dirtyFlags = Equalizer::UpdatePreset;
     e.Update();
     const int32_t expect = count < 1 ? 1 : 15;
-    EXPECT_EQ(e.Settings().bandCount, expect) << count;
-    EXPECT_EQ(e.Channel(0)->bandCount, expect) << count;
+    EXPECT_EQ(e.settings.bandCount, expect) << count;
+    EXPECT_EQ(e.channels[0]->bandCount, expect) << count;
     // The zero preset runs sample by sample: 0 dB everywhere is the input.
     WAVEFORMATEXTENSIBLE f = Format(2);
     ASSERT_EQ(e.SetFormat(&f), 0);
@@ -117,7 +116,7 @@ TEST(Equalizer, PresetBandCountIsLimitedToOneToFifteen) {
 
 TEST(Equalizer, ApplyLimitsEverySetting) {
   Equalizer e;
-  EqualizerPreset& s = Access::Settings(e);
+  EqualizerPreset& s = e.settings;
   const int32_t frequencies[] = {-1, 30000, 22050, 22049, 0};
   const float gains[] = {20.0f, -20.0f, 11.5f, -12.0f, 0.0f};
   const float qs[] = {0.1f, 20.0f, 0.5f, 10.0f, 3.0f};
@@ -146,7 +145,7 @@ TEST(Equalizer, ApplyLimitsEverySetting) {
     e.dirtyFlags = Equalizer::UpdateBands | Equalizer::UpdateLowShelf | Equalizer::UpdateHighShelf;
     EXPECT_EQ(e.Update(), 1);
     for (int32_t c = 0; c < 2; ++c) {
-      const EqualizerChannel* ch = e.Channel(c);
+      const EqualizerChannel* ch = e.channels[c].get();
       for (int32_t j = 0; j < 5; ++j) {
         EXPECT_EQ(ch->bands[j].frequency, expectFrequency[j]) << j;
         EXPECT_EQ(ch->bands[j].gain, expectGain[j]) << j;
@@ -166,11 +165,11 @@ TEST(Equalizer, AnotherRateLeavesTheDesignsAt44100) {
   Equalizer e;
   WAVEFORMATEXTENSIBLE f = Format(2, 48000);
   ASSERT_EQ(e.SetFormat(&f), 0);
-  Access::Settings(e).bandFrequency[0] = 30000;
+  e.settings.bandFrequency[0] = 30000;
   e.dirtyFlags = Equalizer::UpdateBands;
   e.Update();
-  EXPECT_EQ(e.Channel(0)->sampleRate, 44100);
-  EXPECT_EQ(e.Channel(0)->bands[0].frequency, 44100 / 2 - 1000);
+  EXPECT_EQ(e.channels[0]->sampleRate, 44100);
+  EXPECT_EQ(e.channels[0]->bands[0].frequency, 44100 / 2 - 1000);
 }
 
 TEST(Equalizer, SetFormatRefusesZeroOrMoreThanEightChannels) {
@@ -192,17 +191,17 @@ TEST(Equalizer, SettingsReachTheChannelsOfTheFormat) {
   Equalizer e;
   WAVEFORMATEXTENSIBLE f = Format(6);
   ASSERT_EQ(e.SetFormat(&f), 0);
-  Access::Settings(e).bandGain[2] = 4.0f;
+  e.settings.bandGain[2] = 4.0f;
   e.dirtyFlags = Equalizer::UpdateBands;
   e.Update();
-  for (int32_t c = 0; c < 6; ++c) EXPECT_EQ(e.Channel(c)->bands[2].gain, 4.0f) << c;
-  EXPECT_EQ(e.Channel(5)->bands[0].frequency, 200);
-  EXPECT_EQ(e.Channel(6)->bands[0].frequency, 650);
+  for (int32_t c = 0; c < 6; ++c) EXPECT_EQ(e.channels[c]->bands[2].gain, 4.0f) << c;
+  EXPECT_EQ(e.channels[5]->bands[0].frequency, 200);
+  EXPECT_EQ(e.channels[6]->bands[0].frequency, 650);
 }
 
 TEST(Equalizer, BandCountReachesTheChannelsBeforeTheBands) {
   Equalizer e;
-  EqualizerPreset& s = Access::Settings(e);
+  EqualizerPreset& s = e.settings;
   s.bandCount = 8;
   for (int32_t j = 0; j < 8; ++j) {
     s.bandFrequency[j] = 1000 + j;
@@ -211,22 +210,22 @@ TEST(Equalizer, BandCountReachesTheChannelsBeforeTheBands) {
   // The bands alone reach only the bands the channels have.
   e.dirtyFlags = Equalizer::UpdateBands;
   EXPECT_EQ(e.Update(), 1);
-  EXPECT_EQ(e.Channel(0)->bandCount, 5);
-  EXPECT_EQ(e.Channel(0)->bands[4].gain, 3.0f);
-  EXPECT_EQ(e.Channel(0)->bands[5].gain, 0.0f);
+  EXPECT_EQ(e.channels[0]->bandCount, 5);
+  EXPECT_EQ(e.channels[0]->bands[4].gain, 3.0f);
+  EXPECT_EQ(e.channels[0]->bands[5].gain, 0.0f);
   // The band count comes first and asks for the bands.
   e.dirtyFlags = Equalizer::UpdateBandCount;
   EXPECT_EQ(e.Update(), 1);
-  for (int32_t c = 0; c < 8; ++c) EXPECT_EQ(e.Channel(c)->bandCount, 8) << c;
-  EXPECT_EQ(e.Channel(0)->bands[7].frequency, 1007);
-  EXPECT_EQ(e.Channel(0)->bands[7].gain, 3.0f);
+  for (int32_t c = 0; c < 8; ++c) EXPECT_EQ(e.channels[c]->bandCount, 8) << c;
+  EXPECT_EQ(e.channels[0]->bands[7].frequency, 1007);
+  EXPECT_EQ(e.channels[0]->bands[7].gain, 3.0f);
   EXPECT_EQ(e.dirtyFlags, 0);
 }
 
 // Each shelf switch asks for its own shelf's settings, and nothing else.
 TEST(Equalizer, ShelfSwitchesBringTheirShelves) {
   Equalizer e;
-  EqualizerPreset& s = Access::Settings(e);
+  EqualizerPreset& s = e.settings;
   s.highShelfOn = 7;
   s.highShelfFrequency = 30000;
   s.highShelfGain = 20.0f;
@@ -234,7 +233,7 @@ TEST(Equalizer, ShelfSwitchesBringTheirShelves) {
   s.lowShelfFrequency = 400;
   e.dirtyFlags = Equalizer::UpdateHighShelfOn;
   EXPECT_EQ(e.Update(), 1);
-  const EqualizerChannel* ch = e.Channel(1);
+  const EqualizerChannel* ch = e.channels[1].get();
   EXPECT_EQ(ch->highShelfOn, 1);
   EXPECT_EQ(ch->highShelfFrequency, 21050);
   EXPECT_EQ(ch->highShelfGain, 12.0f);
@@ -248,42 +247,42 @@ TEST(Equalizer, ShelfSwitchesBringTheirShelves) {
 
 TEST(Equalizer, FormSwitchesReachEveryChannel) {
   Equalizer e;
-  Access::Settings(e).blockMode = 0;
-  Access::Settings(e).cascade = 2;
+  e.settings.blockMode = 0;
+  e.settings.cascade = 2;
   e.dirtyFlags = Equalizer::UpdateBlockMode | Equalizer::UpdateCascade;
   EXPECT_EQ(e.Update(), 1);
   for (int32_t c = 0; c < 8; ++c) {
-    EXPECT_EQ(e.Channel(c)->blockMode, 0);
-    EXPECT_EQ(e.Channel(c)->cascade, 2);
-    EXPECT_EQ(e.Channel(c)->pending & kDesigns, c == 0 ? 0 : kDesigns) << c;
+    EXPECT_EQ(e.channels[c]->blockMode, 0);
+    EXPECT_EQ(e.channels[c]->cascade, 2);
+    EXPECT_EQ(e.channels[c]->pending & kDesigns, c == 0 ? 0 : kDesigns) << c;
   }
   // Other non-zero values mean the one block mode and the one series form.
-  Access::Settings(e).blockMode = 5;
-  Access::Settings(e).cascade = 1;
+  e.settings.blockMode = 5;
+  e.settings.cascade = 1;
   e.dirtyFlags = Equalizer::UpdateBlockMode | Equalizer::UpdateCascade;
   e.Update();
-  EXPECT_EQ(e.Channel(3)->blockMode, 1);
-  EXPECT_EQ(e.Channel(3)->cascade, 2);
+  EXPECT_EQ(e.channels[3]->blockMode, 1);
+  EXPECT_EQ(e.channels[3]->cascade, 2);
 }
 
 // Loading the preset brings back every setting of it and pushes them all.
 TEST(Equalizer, PresetLoadRestoresAndPushesEverything) {
   Equalizer e;
-  EqualizerPreset& s = Access::Settings(e);
+  EqualizerPreset& s = e.settings;
   s.bandGain[0] = 6.0f;
   s.blockMode = 0;
   s.cascade = 2;
   s.lowShelfOn = s.highShelfOn = 1;
   e.dirtyFlags = kAllSwitches;
   e.Update();
-  ASSERT_EQ(e.Channel(1)->cascade, 2);
-  ASSERT_EQ(e.Channel(1)->bands[0].gain, 6.0f);
+  ASSERT_EQ(e.channels[1]->cascade, 2);
+  ASSERT_EQ(e.channels[1]->bands[0].gain, 6.0f);
   e.dirtyFlags = Equalizer::UpdatePreset;
   EXPECT_EQ(e.Update(), 1);
-  EXPECT_EQ(e.Settings().bandGain[0], 0.0f);
-  EXPECT_EQ(e.Settings().cascade, 0);
+  EXPECT_EQ(e.settings.bandGain[0], 0.0f);
+  EXPECT_EQ(e.settings.cascade, 0);
   for (int32_t c = 0; c < 2; ++c) {
-    const EqualizerChannel* ch = e.Channel(c);
+    const EqualizerChannel* ch = e.channels[c].get();
     EXPECT_EQ(ch->blockMode, 1);
     EXPECT_EQ(ch->cascade, 0);
     EXPECT_EQ(ch->lowShelfOn, 0);
@@ -345,13 +344,13 @@ TEST(Equalizer, DisabledPassesAudioThroughUnchanged) {
 TEST(Equalizer, DisabledBlockStillRunsUpdate) {
   Equalizer e;
   e.SetEnabled(0);
-  Access::Settings(e).bandGain[0] = 2.0f;
+  e.settings.bandGain[0] = 2.0f;
   e.dirtyFlags |= Equalizer::UpdateBands;
   std::vector<float> a(kBlock, 0.5f), b(kBlock, -0.5f);
   float* buf[2] = {a.data(), b.data()};
   EXPECT_EQ(e.ProcessBlock(buf, buf), 256);
   EXPECT_EQ(e.dirtyFlags, 0);
-  EXPECT_EQ(e.Channel(0)->bands[0].gain, 2.0f);
+  EXPECT_EQ(e.channels[0]->bands[0].gain, 2.0f);
   EXPECT_EQ(a, std::vector<float>(kBlock, 0.5f));
 }
 
@@ -397,7 +396,7 @@ void ExpectCentreGains(int32_t blockMode, int32_t cascade) {
       Equalizer e;
       WAVEFORMATEXTENSIBLE f = Format(2);
       ASSERT_EQ(e.SetFormat(&f), 0);
-      EqualizerPreset& s = Access::Settings(e);
+      EqualizerPreset& s = e.settings;
       s.bandCount = 1;
       s.bandFrequency[0] = 1000;
       s.bandGain[0] = requested;
@@ -426,9 +425,9 @@ TEST(Equalizer, BlockModeBandGainAtTheCentre) {
 }
 
 int64_t AllocationsOfOneEqualizer() {
-  const int64_t before = failing_allocation::Count();
+  const int64_t before = allocation_seam::Count();
   { Equalizer e; }
-  return failing_allocation::Count() - before;
+  return allocation_seam::Count() - before;
 }
 
 // A channel that could not allocate its buffers passes its own input on,
@@ -443,12 +442,12 @@ TEST(Equalizer, FailedChannelPassesItsInputThrough) {
   {
     // Channel 0 whole, channel 1's object but none of its arrays, the
     // others whole.
-    failing_allocation::Scope scope(2 + perChannel + 1, INT64_MAX, perChannel - 1);
+    allocation_seam::Scope scope(2 + perChannel + 1, INT64_MAX, perChannel - 1);
     e = std::make_unique<Equalizer>();
   }
   EXPECT_EQ(e->constructionError, 0);
-  EXPECT_EQ(e->Channel(0)->constructionError, 0);
-  EXPECT_EQ(e->Channel(1)->constructionError, -1);
+  EXPECT_EQ(e->channels[0]->constructionError, 0);
+  EXPECT_EQ(e->channels[1]->constructionError, -1);
   WAVEFORMATEXTENSIBLE f = Format(2);
   ASSERT_EQ(e->SetFormat(&f), 0);
   const std::vector<float> x = Noise(12 * kBlock);
@@ -462,7 +461,7 @@ TEST(Equalizer, FailedConstructionRefusesBlocks) {
   for (int64_t successes : {0, 1, 2}) {
     std::unique_ptr<Equalizer> e;
     {
-      failing_allocation::Scope scope(successes);
+      allocation_seam::Scope scope(successes);
       e = std::make_unique<Equalizer>();
     }
     EXPECT_EQ(e->constructionError, -1) << successes;
@@ -485,11 +484,44 @@ TEST(Equalizer, RefusesBlocksOfAnotherSize) {
   EXPECT_EQ(a, std::vector<float>(128, 0.5f));
 }
 
+// Processing allocates nothing, whatever the settings do between blocks:
+// gains, shelves, band count, mode and form, a preset load, the switch.
+TEST(Equalizer, ProcessingAllocatesNothing) {
+  Equalizer e;
+  WAVEFORMATEXTENSIBLE f = Format(8);
+  ASSERT_EQ(e.SetFormat(&f), 0);
+  std::vector<std::vector<float>> data(8, Noise(kBlock, 19));
+  std::vector<float*> buf;
+  for (auto& ch : data) buf.push_back(ch.data());
+  e.ProcessInPlace(buf.data(), kBlock);
+  const std::vector<std::function<void()>> changes = {
+      [&] { e.settings.bandGain[2] = 9.0f, e.dirtyFlags |= Equalizer::UpdateBands; },
+      [&] { e.settings.lowShelfOn = 1, e.settings.lowShelfGain = -6.0f, e.dirtyFlags |= Equalizer::UpdateLowShelfOn; },
+      [&] { e.settings.highShelfOn = 1, e.dirtyFlags |= Equalizer::UpdateHighShelfOn; },
+      [&] { e.settings.bandCount = 12, e.dirtyFlags |= Equalizer::UpdateBandCount; },
+      [&] { e.settings.blockMode = 0, e.dirtyFlags |= Equalizer::UpdateBlockMode; },
+      [&] { e.settings.cascade = 2, e.dirtyFlags |= Equalizer::UpdateCascade; },
+      [&] { e.settings.blockMode = 1, e.dirtyFlags |= Equalizer::UpdateBlockMode; },
+      [&] { e.dirtyFlags |= Equalizer::UpdatePreset; },
+      [&] { e.SetEnabled(0); },
+  };
+  for (size_t k = 0; k < changes.size(); ++k) {
+    changes[k]();
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] {
+                e.ProcessInPlace(buf.data(), kBlock);
+                e.ProcessInPlace(buf.data(), 100);  // the queues, made at the first such call
+                e.ProcessInPlace(buf.data(), kBlock);
+              }),
+              k == 0 ? 16 : 0)
+        << "change " << k;
+  }
+}
+
 TEST(Equalizer, HandleMakerAdoptsANewEqualizer) {
-  ModuleHandle handle;
-  MakeEqualizerHandle(handle);
-  auto* e = dynamic_cast<Equalizer*>(handle.Get());
+  EqualizerHandle handle;
+  Equalizer* e = MakeEqualizerHandle(handle);
   ASSERT_NE(e, nullptr);
+  EXPECT_EQ(handle.Get(), e);
   WAVEFORMATEXTENSIBLE f = Format(2);
   EXPECT_EQ(handle.SetFormat(&f), 0);
   const std::vector<float> x = Noise(8 * kBlock);

@@ -1,23 +1,15 @@
-// Shared pieces of the equaliser tests: the access to the settings that
-// nothing in the product changes, signal makers and a sine-amplitude fit.
+// Shared pieces of the equaliser tests: signal makers, a sine-amplitude fit
+// and runners.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
 #include "effectlib/kzorvosurr/post/equalizer.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
-class EqualizerTestAccess {
- public:
-  static EqualizerPreset& Settings(Equalizer& e) { return e.settings; }
-  static EqualizerPreset* Presets(Equalizer& e) { return e.presets.get(); }
-  static int32_t& PresetIndex(Equalizer& e) { return e.presetIndex; }
-  static EqualizerChannel* Channel(Equalizer& e, int32_t slot) { return e.channels[slot].get(); }
-};
 
 namespace eqtest {
 
@@ -36,13 +28,7 @@ inline std::vector<float> Sine(double hz, int64_t frames, double amplitude = 1.0
   return x;
 }
 
-inline std::vector<float> Noise(int64_t frames, uint32_t seed = 5) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> d(-0.5f, 0.5f);
-  std::vector<float> x(static_cast<size_t>(frames));
-  for (float& v : x) v = d(rng);
-  return x;
-}
+inline std::vector<float> Noise(int64_t frames, uint32_t seed = 5) { return module_test::Noise(frames, 0.5f, seed); }
 
 inline std::vector<float> Impulse(int64_t frames, int64_t at) {
   std::vector<float> x(static_cast<size_t>(frames), 0.0f);

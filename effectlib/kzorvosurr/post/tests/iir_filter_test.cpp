@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/post/iir_filter.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -28,13 +28,7 @@ std::vector<float> Reference(const Taps& b, const Taps& a, const std::vector<flo
   return y;
 }
 
-std::vector<float> Noise(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-  std::vector<float> x(n);
-  for (float& v : x) v = sample(rng);
-  return x;
-}
+std::vector<float> Noise(size_t n, uint32_t seed) { return module_test::Noise(int64_t(n), 1.0f, seed); }
 
 void Set(IirFilter& filter, const Taps& b, const Taps& a) {
   filter.SetCoefficients(b.empty() ? nullptr : b.data(), static_cast<int32_t>(b.size()),
@@ -164,7 +158,101 @@ TEST(IirFilter, RestagingMidStream) {
     EXPECT_EQ(filter.dirtyFlags, IirFilter::CoefficientsChanged) << c.name;
     EXPECT_EQ(Filtered(filter, x), Reference(c.effectiveB, c.effectiveA, x)) << c.name;
     EXPECT_EQ(filter.denominatorLength, static_cast<int32_t>(c.effectiveA.size())) << c.name;
-    EXPECT_EQ(filter.denominatorTaps == nullptr, c.effectiveA.empty()) << c.name;
+    EXPECT_EQ(filter.denominatorHistory == nullptr, c.effectiveA.empty()) << c.name;
+  }
+}
+
+// Coefficients no longer than those the filter held before reuse its
+// arrays, so a change in the audio path allocates nothing.
+TEST(IirFilter, RestagingWithinTheLengthsHeldAllocatesNothing) {
+  struct Case {
+    Taps b, a;  // given; an empty numerator keeps the one before
+  };
+  const Case cases[] = {
+      {{0.5f, -0.2f, 0.1f}, {1.0f, 0.25f, -0.1f}},
+      {{0.5f}, {1.0f, -0.5f}},
+      {{0.2f, 0.2f}, {}},
+      {{}, {1.0f, 0.1f, 0.2f}},
+      {{0.1f, 0.7f, 0.1f}, {1.0f, -0.3f, 0.02f}},
+  };
+  IirFilter filter;
+  Taps b = {0.3f, 0.3f, 0.3f};
+  Set(filter, b, {1.0f, -0.6f, 0.1f});
+  const std::vector<float> x = Noise(300, 7);
+  Filtered(filter, x);
+  for (const Case& c : cases) {
+    if (!c.b.empty()) b = c.b;
+    std::vector<float> y = x;
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] {
+                Set(filter, c.b, c.a);
+                filter.ProcessMonoInPlace(y.data(), nullptr, 300);
+              }),
+              0)
+        << c.b.size() << " and " << c.a.size() << " taps";
+    EXPECT_EQ(y, Reference(b, c.a, x));
+  }
+}
+
+// After a loud signal the recursion settles to exact zero within four seconds
+// of silence (the narrow resonance needs about three to fall by 600 dB) and
+// stays there, with no history left subnormal, where the plain
+// recursion rings down into subnormal values and sits near 1e-44 for as long
+// as the silence lasts. Every output above -300 dB is the plain recursion's.
+TEST(IirFilter, SilenceAfterASignalSettlesToZero) {
+  struct Case {
+    const char* name;
+    Taps b, a;
+  };
+  // Poles at 0.99, at radius 0.9995 (a 15 Hz wide resonance at 44100 Hz),
+  // and the bass enhancer's second band-pass.
+  const double r = 0.9995, theta = 2.0 * 3.14159265358979 * 100.0 / 44100.0;
+  const Case cases[] = {
+      {"one pole", {0.01f}, {1.0f, -0.99f}},
+      {"narrow resonance", {0.0005f, 0.0f, -0.0005f}, {1.0f, float(-2.0 * r * std::cos(theta)), float(r * r)}},
+      {"band-pass", {0.00379780191f, 0.0f, -0.00379780191f}, {1.0f, -1.99344516f, 0.993609071f}},
+  };
+  const int64_t loud = 22050, silence = 20 * 44100;
+  std::vector<float> x = Noise(size_t(loud), 8);
+  x.resize(size_t(loud + silence), 0.0f);
+  for (const Case& c : cases) {
+    IirFilter filter;
+    Set(filter, c.b, c.a);
+    const std::vector<float> y = Filtered(filter, x);
+    EXPECT_LE(module_test::FramesUntilSilent(y, loud), 4 * 44100) << c.name << ": last sample " << y.back();
+    EXPECT_EQ(module_test::SubnormalCount(filter.denominatorHistory, filter.denominatorLength), 0) << c.name;
+    EXPECT_EQ(module_test::SubnormalCount(filter.numeratorHistory, filter.numeratorLength), 0) << c.name;
+    const std::vector<float> plain = Reference(c.b, c.a, x);
+    int64_t compared = 0;
+    for (size_t n = 0; n < y.size(); ++n) {
+      if (std::fabs(plain[n]) < 1e-15f) continue;
+      ++compared;
+      ASSERT_EQ(y[n], plain[n]) << c.name << ", sample " << n;
+    }
+    EXPECT_GT(compared, loud) << c.name;
+  }
+}
+
+// An infinite or NaN input sample passes as the recursion makes it, for as
+// many samples as the numerator holds it, but leaves no trace in the
+// recursion: the output is finite again after them and then follows the
+// same filter started from silence on what comes after.
+TEST(IirFilter, NonFiniteInputNeverPoisonsTheRecursion) {
+  const Taps b = {0.0005f, 0.0f, -0.0005f};
+  const Taps a = {1.0f, -1.99f, 0.9905f};
+  for (float bad : {INFINITY, -INFINITY, NAN}) {
+    IirFilter filter;
+    Set(filter, b, a);
+    std::vector<float> x = Noise(20000, 9);
+    x[5000] = bad;
+    const std::vector<float> y = Filtered(filter, x);
+    EXPECT_EQ(module_test::FramesUntilFinite(y, 5000), 3) << bad << ": the sample and the numerator's two after it";
+    EXPECT_EQ(module_test::FramesUntilFinite(y, 0), 5003) << bad;
+    for (const float* h : {filter.denominatorHistory, filter.numeratorHistory}) {
+      for (int32_t i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(h[i])) << bad;
+    }
+    float largest = 0.0f;
+    for (size_t n = 5003; n < y.size(); ++n) largest = std::max(largest, std::fabs(y[n]));
+    EXPECT_LT(largest, 1.0f) << bad;
   }
 }
 
@@ -174,8 +262,8 @@ TEST(IirFilter, UpdateTakesOverOnce) {
   Set(filter, {1.0f, 1.0f}, {1.0f, 0.5f});
   EXPECT_EQ(filter.Update(), 1);
   EXPECT_EQ(filter.numeratorLength, 2);
-  EXPECT_EQ(filter.numeratorHistory, filter.numeratorTaps + 2);
-  EXPECT_EQ(filter.denominatorHistory, filter.denominatorTaps + 2);
+  EXPECT_EQ(filter.numeratorHistory, filter.numeratorTaps.Data() + 2);
+  EXPECT_EQ(filter.denominatorHistory, filter.denominatorTaps.Data() + 2);
   EXPECT_EQ(filter.Update(), 0);
 }
 
@@ -192,7 +280,7 @@ TEST(IirFilter, PlanarCallsAreNotSupported) {
 TEST(IirFilter, AllocationFailuresStopProcessing) {
   // Staging the numerator and the denominator, then preparing them, in turn.
   for (int64_t allowed : {0, 1, 2, 3}) {
-    failing_allocation::Scope failing(allowed);
+    allocation_seam::Scope failing(allowed);
     IirFilter filter;
     Set(filter, {0.5f, 0.5f}, {1.0f, -0.5f});
     std::vector<float> y(16, 7.0f);
@@ -203,7 +291,7 @@ TEST(IirFilter, AllocationFailuresStopProcessing) {
     EXPECT_EQ(y, std::vector<float>(16, 7.0f)) << allowed;
     EXPECT_EQ(x, std::vector<float>(16, 1.0f)) << allowed;
   }
-  failing_allocation::Scope enough(4);
+  allocation_seam::Scope enough(4);
   IirFilter filter;
   Set(filter, {0.5f, 0.5f}, {1.0f, -0.5f});
   std::vector<float> x(16, 1.0f);

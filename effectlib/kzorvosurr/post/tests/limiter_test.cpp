@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/post/limiter.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -20,6 +20,15 @@ using module_test::Planar;
 double AttackBound(const Limiter& limiter) {
   const double k = limiter.attack.coefficient;
   return limiter.threshold / (1.0 - std::pow(k, limiter.lookaheadSamples + 1));
+}
+
+bool AllFinite(const Planar& p) {
+  for (const auto& ch : p.data) {
+    for (float v : ch) {
+      if (!std::isfinite(v)) return false;
+    }
+  }
+  return true;
 }
 
 float LargestMagnitude(const Planar& p) {
@@ -42,9 +51,9 @@ TEST(Limiter, ConstructionDefaults) {
   EXPECT_NEAR(lim.attack.coefficient, 0.900842, 1e-6);
   EXPECT_NEAR(lim.release.coefficient, 0.989612, 1e-6);
   EXPECT_EQ(lim.dirtyFlags, Limiter::LookaheadChanged);
-  EXPECT_NE(lim.rings[0], nullptr);
-  EXPECT_NE(lim.rings[1], nullptr);
-  EXPECT_EQ(lim.rings[2], nullptr);
+  EXPECT_EQ(lim.rings[0].Size(), Limiter::RingSize);
+  EXPECT_EQ(lim.rings[1].Size(), Limiter::RingSize);
+  EXPECT_TRUE(lim.rings[2].Empty());
 }
 
 TEST(Limiter, QuietInputLeavesExactlyDelayed) {
@@ -164,6 +173,56 @@ TEST(Limiter, LookaheadIsClampedToWhatTheRingDelays) {
   }
 }
 
+// A look-ahead below 0 or NaN is 0 in both its parts: no delay and an
+// attack time of 0, whose factor is 0, so loud noise leaves at the ceiling.
+// A look-ahead beyond the ring takes the time of the longest delay with it.
+// (-1 ms used to keep -1 ms as the attack time: a factor of 1.11 that took
+// loud noise to 162; NaN made every output NaN.)
+TEST(Limiter, LookaheadTimeIsClampedWithTheDelay) {
+  struct Case {
+    float ms;
+    float time;
+  };
+  const Case cases[] = {{-1.0f, 0.0f},   {-1000.0f, 0.0f}, {-INFINITY, 0.0f}, {NAN, 0.0f},
+                        {0.5f, 0.5f},    {23.0f, 23.0f},   {30.0f, 1023.0f / 44.1f}, {INFINITY, 1023.0f / 44.1f}};
+  for (const Case& c : cases) {
+    Limiter lim;
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+    ASSERT_EQ(lim.SetFormat(&f), 0);
+    lim.SetLookahead(c.ms);
+    EXPECT_NEAR(lim.GetLookahead(), c.time, 1e-4f) << c.ms;
+    EXPECT_TRUE(std::isfinite(lim.attack.coefficient)) << c.ms;
+    EXPECT_LT(lim.attack.coefficient, 1.0f) << c.ms;
+    Planar buf = module_test::NoisePlanar(2, 44100, 20.0f, 16);
+    lim.ProcessInPlace(buf.channels(), 44100);
+    const float largest = LargestMagnitude(buf);
+    EXPECT_TRUE(AllFinite(buf)) << c.ms;
+    EXPECT_LE(largest, AttackBound(lim) * 1.0001) << c.ms;
+    if (c.time == 0.0f) {
+      EXPECT_LE(largest, lim.threshold) << c.ms;
+    }
+  }
+}
+
+// Release times below 0 or NaN give the factor of 0 ms, so the envelope
+// stays between the held peak and what it was: no release factor above 1
+// makes it run away.
+TEST(Limiter, ReleaseBelowZeroOrNanIsStable) {
+  for (float ms : {-1.0f, -0.01f, -INFINITY, NAN}) {
+    Limiter lim;
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(2, 44100);
+    ASSERT_EQ(lim.SetFormat(&f), 0);
+    lim.SetRelease(ms);
+    EXPECT_EQ(lim.release.coefficient, 0.0f) << ms;
+    Planar buf = module_test::NoisePlanar(2, 44100, 20.0f, 17);
+    for (int32_t i = 0; i < 44100; i += 3000) buf.data[0][size_t(i)] = 200.0f;  // bursts to fall from
+    lim.ProcessInPlace(buf.channels(), 44100);
+    const float largest = LargestMagnitude(buf);
+    EXPECT_TRUE(AllFinite(buf)) << ms;
+    EXPECT_LE(largest, AttackBound(lim) * 1.0001) << ms;
+  }
+}
+
 TEST(Limiter, DelayEqualsTheLookahead) {
   for (float ms : {0.0f, 0.5f, 23.2f, 40.0f}) {
     Limiter lim;
@@ -264,22 +323,22 @@ TEST(Limiter, MoreThanTwoChannels) {
 }
 
 TEST(Limiter, FailedRingsLeaveTheBuffersAlone) {
-  failing_allocation::Scope none(0);
+  allocation_seam::Scope none(0);
   Limiter unbuilt;
   EXPECT_EQ(unbuilt.constructionError, -1);
   const WAVEFORMATEXTENSIBLE stereo = FloatFormat(2, 44100);
   EXPECT_EQ(unbuilt.SetFormat(&stereo), -1);
 
   // Rings for the two channels of the construction, none for six.
-  failing_allocation::FailAfter(2);
-  const int64_t refusedBefore = failing_allocation::Refusals();
+  allocation_seam::FailAfter(2);
+  const int64_t refusedBefore = allocation_seam::Refusals();
   Limiter lim;
   ASSERT_EQ(lim.constructionError, 0);
   const WAVEFORMATEXTENSIBLE six = FloatFormat(6, 44100);
   EXPECT_EQ(lim.SetFormat(&six), -1);
   EXPECT_EQ(lim.constructionError, -1);
   EXPECT_EQ(lim.status, -1);
-  EXPECT_EQ(failing_allocation::Refusals() - refusedBefore, 1);
+  EXPECT_EQ(allocation_seam::Refusals() - refusedBefore, 1);
 
   for (Limiter* l : {&unbuilt, &lim}) {
     Planar in(6, 64, 0.5f);

@@ -30,6 +30,22 @@ TEST(TimeConstant, FactorsOfTheDynamicsStages) {
   }
 }
 
+// A time or a rate below 0, or NaN, gives the factor of 0 ms, 0: the
+// formulas would give factors above 1 (1.023 for -1 ms at 44100 Hz) that
+// make the smoothing run away, or NaN.
+TEST(TimeConstant, TimesAndRatesBelowZeroOrNanGiveTheFactorOfZero) {
+  const float cases[][2] = {{-1.0f, 44100.0f}, {-100.0f, 48000.0f}, {NAN, 44100.0f}, {10.0f, -44100.0f},
+                            {10.0f, NAN},      {0.0f, 44100.0f},    {-INFINITY, 44100.0f}};
+  for (const auto& c : cases) {
+    TimeConstant exponential(c[0], c[1]);
+    PowTimeConstant percent(c[0], c[1]);
+    EXPECT_EQ(exponential.coefficient, 0.0f) << c[0] << " ms at " << c[1];
+    EXPECT_EQ(percent.coefficient, 0.0f) << c[0] << " ms at " << c[1];
+  }
+  TimeConstant endless(INFINITY, 44100.0f);
+  EXPECT_EQ(endless.coefficient, 1.0f) << "an endless time holds";
+}
+
 TEST(TimeConstant, PowFormLeavesOnePercentAfterItsTime) {
   PowTimeConstant factor(5.0f, 48000.0f);
   EXPECT_NEAR(std::pow(double(factor.coefficient), 240.0), 0.01, 1e-5);

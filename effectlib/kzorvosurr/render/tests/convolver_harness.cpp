@@ -1,12 +1,14 @@
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
-#include "effectlib/kzorvosurr/modules/tests/module_test_support.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace convolver_harness {
 
@@ -47,12 +49,17 @@ Planar Silence(int32_t channels, int32_t frames) {
   return Planar(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
 }
 
-Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk) {
+Planar Render(AudioModule& module, const Planar& input, int32_t chunk) {
+  return RenderWith(module, input, chunk, [](int32_t) {});
+}
+
+Planar RenderWith(AudioModule& module, const Planar& input, int32_t chunk,
+                  const std::function<void(int32_t call)>& before) {
   const int32_t channels = static_cast<int32_t>(input.size());
   const int32_t frames = static_cast<int32_t>(input[0].size());
   Planar output = Silence(2, frames);
   Planar in = Silence(channels, chunk), out = Silence(2, chunk);
-  for (int32_t p = 0; p < frames; p += chunk) {
+  for (int32_t call = 0, p = 0; p < frames; ++call, p += chunk) {
     const int32_t n = std::min(chunk, frames - p);
     std::vector<float*> inPtr, outPtr;
     for (int32_t c = 0; c < channels; ++c) {
@@ -60,7 +67,8 @@ Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk) 
       inPtr.push_back(in[size_t(c)].data());
     }
     for (auto& o : out) outPtr.push_back(o.data());
-    if (convolver.Process(inPtr.data(), outPtr.data(), n) != n) return {};
+    before(call);
+    if (module.Process(inPtr.data(), outPtr.data(), n) != n) return {};
     for (int32_t c = 0; c < 2; ++c) {
       std::memcpy(output[size_t(c)].data() + p, out[size_t(c)].data(), sizeof(float) * size_t(n));
     }
@@ -68,10 +76,33 @@ Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk) 
   return output;
 }
 
+void RenderInPlace(SurroundConvolver& convolver, Planar& in, Planar& out, int32_t chunk) {
+  const int32_t channels = static_cast<int32_t>(in.size());
+  const int32_t frames = static_cast<int32_t>(in[0].size());
+  float* inPtr[MaxModuleChannels] = {};
+  float* outPtr[2] = {};
+  for (int32_t p = 0; p < frames; p += chunk) {
+    for (int32_t c = 0; c < channels; ++c) inPtr[c] = in[size_t(c)].data() + p;
+    for (int32_t c = 0; c < 2; ++c) outPtr[c] = out[size_t(c)].data() + p;
+    convolver.Process(inPtr, outPtr, std::min(chunk, frames - p));
+  }
+}
+
 void Prepare(SurroundConvolver& convolver, int32_t channels, const FilterSet& filters) {
+  Prepare(convolver, channels, filters.Heads(), filters.Tails());
+}
+
+void Prepare(SurroundConvolver& convolver, int32_t channels, const HeadResponses& heads,
+             const TailResponses& tails) {
   const WAVEFORMATEXTENSIBLE f = FloatFormat(static_cast<uint16_t>(channels));
   convolver.SetFormat(&f);
-  convolver.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  convolver.LoadFilters(heads, 1024, tails, 3072);
+}
+
+Planar Impulse(int32_t channels, int32_t channel, int32_t frames, int32_t at) {
+  Planar p = Silence(channels, frames);
+  p[size_t(channel)][size_t(at)] = 1.0f;
+  return p;
 }
 
 namespace {
@@ -141,6 +172,18 @@ std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet&
     out[1][size_t(t)] = sum - difference + Convolve(tailInput, tail[1], t, 1024);
   }
   return out;
+}
+
+void ExpectDelayedBy(const Planar& got, const Planar& expect, int32_t delay) {
+  ASSERT_EQ(got.size(), expect.size());
+  for (size_t c = 0; c < got.size(); ++c) {
+    const size_t frames = got[c].size();
+    ASSERT_EQ(expect[c].size(), frames);
+    for (size_t k = 0; k < size_t(delay) && k < frames; ++k) ASSERT_EQ(got[c][k], 0.0f) << "channel " << c << ", frame " << k;
+    for (size_t k = 0; k + size_t(delay) < frames; ++k) {
+      ASSERT_EQ(got[c][k + size_t(delay)], expect[c][k]) << "channel " << c << ", frame " << k;
+    }
+  }
 }
 
 double RelativeError(const Planar& got, const std::vector<std::vector<double>>& expect,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "effectlib/kzorvosurr/platform/wave_format.h"
@@ -31,13 +32,28 @@ WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels);
 Planar RandomStream(int32_t channels, int32_t frames, uint32_t seed);
 Planar Silence(int32_t channels, int32_t frames);
 
-// Feeds `input` through Process in chunks of `chunk` frames (the last one
-// shorter when the length is not a multiple) and returns output channels 0
-// and 1. The caller's buffers are copies, so `input` stays as it is.
-Planar Render(SurroundConvolver& convolver, const Planar& input, int32_t chunk);
+// Feeds `input` through the module's Process in chunks of `chunk` frames
+// (the last one shorter when the length is not a multiple) and returns
+// output channels 0 and 1; empty when a call handled fewer frames than
+// given. The caller's buffers are copies, so `input` stays as it is.
+Planar Render(AudioModule& module, const Planar& input, int32_t chunk);
+// The same, running `before`(k) ahead of call k (from 0).
+Planar RenderWith(AudioModule& module, const Planar& input, int32_t chunk,
+                  const std::function<void(int32_t call)>& before);
+
+// Feeds the frames of `in` through Process in chunks of `chunk` frames,
+// leaving the folded signals in `in` and the output in channels 0 and 1 of
+// `out`; allocates nothing.
+void RenderInPlace(SurroundConvolver& convolver, Planar& in, Planar& out, int32_t chunk);
 
 // A convolver formatted for `channels` and loaded with `filters`.
 void Prepare(SurroundConvolver& convolver, int32_t channels, const FilterSet& filters);
+void Prepare(SurroundConvolver& convolver, int32_t channels, const HeadResponses& heads,
+             const TailResponses& tails);
+
+// `channels` channels of `frames` silent frames with a unit impulse on
+// channel `channel` at frame `at`.
+Planar Impulse(int32_t channels, int32_t channel, int32_t frames, int32_t at);
 
 // Left and right of the rendering that the convolver computes, for the first
 // `frames` frames of `input`: the folded signals convolved with F0 .. F4 over
@@ -45,6 +61,10 @@ void Prepare(SurroundConvolver& convolver, int32_t channels, const FilterSet& fi
 // 1024 to 4095, in double precision.
 std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet& filters,
                                            int32_t frames);
+
+// got is expect delayed by `delay` frames, the first `delay` frames exact
+// zeros: the re-blocking's latency and nothing else.
+void ExpectDelayedBy(const Planar& got, const Planar& expect, int32_t delay);
 
 // Largest |got[c][k + delay] - expect[c][k]| over both channels and the
 // reference's frames, divided by the reference's RMS.

@@ -1,22 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
 #include "effectlib/kzorvosurr/render/real_split_merge.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
 
 constexpr int32_t kN = 512;
 
 struct Split {
-  Split() : w1(kN), w2(kN), packed(kN + 1), spectrum(kN + 1) { FillSplitTwiddles(w1, w2, kN); }
+  Split() : spectrum(kN + 1) { made = split.Create(kN); }
   FftHandle fft;
-  SplitComplexBuffer w1, w2, packed, spectrum;
+  RealSplitMerge split;
+  SplitComplexBuffer spectrum;
+  int32_t made;
 };
 
 std::vector<float> RandomWindow(uint32_t seed) {
@@ -44,8 +49,12 @@ double Norm(const std::vector<float>& s) {
 }
 
 TEST(RealSpectrum, TwiddlesAreTheHalfTurnRotations) {
-  SplitComplexBuffer w1(kN), w2(kN);
-  FillSplitTwiddles(w1, w2, kN);
+  RealSplitMerge split;
+  ASSERT_EQ(split.Create(kN), 0);
+  const SplitComplexBuffer& w1 = split.TwiddleW1();
+  const SplitComplexBuffer& w2 = split.TwiddleW2();
+  ASSERT_EQ(w1.n, kN);
+  ASSERT_EQ(w2.n, kN);
   bool differsFromNearestTwoPi = false;
   for (int32_t i = 0; i < kN; ++i) {
     // W1 = (1 - j e^(-j pi i / N)) / 2, W2 = (1 + j e^(-j pi i / N)) / 2.
@@ -73,74 +82,147 @@ TEST(RealSpectrum, TwiddlesAreTheHalfTurnRotations) {
 
 TEST(RealSpectrum, SplitGivesTheBinsOfTheRealWindow) {
   Split s;
+  ASSERT_EQ(s.made, 0);
   const std::vector<float> window = RandomWindow(1);
-  PackRealPairs(s.packed, 0, window.data(), kN);
-  SplitRealSpectrum(s.fft, s.packed, s.w1, s.w2, s.spectrum, kN);
-  const double tolerance = 4e-7 * std::log2(2.0 * kN) * Norm(window);
-  for (int32_t k = 0; k <= kN; ++k) {
-    const std::complex<double> bin = RealDftBin(window, k);
-    ASSERT_NEAR(s.spectrum.re[k], bin.real(), tolerance) << "bin " << k;
-    ASSERT_NEAR(s.spectrum.im[k], bin.imag(), tolerance) << "bin " << k;
+  // Whole, and in two parts as the convolvers give it (previous block, then
+  // the current one): the same window.
+  for (int32_t firstCount : {2 * kN, kN, 6}) {
+    ASSERT_EQ(s.split.Split(s.fft, window.data(), firstCount, window.data() + firstCount, 2 * kN - firstCount,
+                            s.spectrum),
+              0);
+    const double tolerance = 4e-7 * std::log2(2.0 * kN) * Norm(window);
+    for (int32_t k = 0; k <= kN; ++k) {
+      const std::complex<double> bin = RealDftBin(window, k);
+      ASSERT_NEAR(s.spectrum.re[k], bin.real(), tolerance) << "bin " << k << ", " << firstCount;
+      ASSERT_NEAR(s.spectrum.im[k], bin.imag(), tolerance) << "bin " << k << ", " << firstCount;
+    }
+    EXPECT_EQ(s.spectrum.im[kN], 0.0f);
   }
-  EXPECT_EQ(s.spectrum.im[kN], 0.0f);
-  EXPECT_EQ(s.packed.re[kN], s.packed.re[0]) << "Z[N] = Z[0]";
-  EXPECT_EQ(s.packed.im[kN], s.packed.im[0]);
 }
 
-// Packing in two halves (previous and current block) is one window.
-TEST(RealSpectrum, PackPlacesPairsFromTheOffset) {
-  SplitComplexBuffer packed(8);
-  const float first[] = {1, 2, 3, 4}, second[] = {5, 6, 7, 8};
-  PackRealPairs(packed, 0, first, 2);
-  PackRealPairs(packed, 2, second, 2);
-  EXPECT_EQ(std::vector<float>(packed.re, packed.re + 4), (std::vector<float>{1, 3, 5, 7}));
-  EXPECT_EQ(std::vector<float>(packed.im, packed.im + 4), (std::vector<float>{2, 4, 6, 8}));
+// What the window does not fill is zeros: a short first part alone is the
+// zero-padded window.
+TEST(RealSpectrum, SplitPadsTheWindowWithZeros) {
+  Split s;
+  std::vector<float> window = RandomWindow(3);
+  std::fill(window.begin() + kN, window.end(), 0.0f);
+  SplitComplexBuffer padded(kN + 1);
+  ASSERT_EQ(s.split.Split(s.fft, window.data(), 2 * kN, nullptr, 0, s.spectrum), 0);
+  ASSERT_EQ(s.split.Split(s.fft, RandomWindow(4).data(), 2 * kN, nullptr, 0, padded), 0);  // fills the packed buffer
+  ASSERT_EQ(s.split.Split(s.fft, window.data(), kN, nullptr, 0, padded), 0);
+  EXPECT_EQ(std::vector<float>(padded.re, padded.re + kN + 1), std::vector<float>(s.spectrum.re, s.spectrum.re + kN + 1));
+  EXPECT_EQ(std::vector<float>(padded.im, padded.im + kN + 1), std::vector<float>(s.spectrum.im, s.spectrum.im + kN + 1));
 }
 
-// Merge, inverse transform and unpacking give the window back, and a
-// product of spectra gives the circular convolution.
-TEST(RealSpectrum, MergeAndInverseReturnToTheTimeDomain) {
+// Merge and the inverse give the window back, and a product of spectra
+// gives the circular convolution.
+TEST(RealSpectrum, MergeReturnsToTheTimeDomain) {
   Split s;
   const std::vector<float> window = RandomWindow(2);
-  PackRealPairs(s.packed, 0, window.data(), kN);
-  SplitRealSpectrum(s.fft, s.packed, s.w1, s.w2, s.spectrum, kN);
-  MergeRealSpectrum(s.spectrum, s.w1, s.w2, s.packed, kN);
-  InverseTransform(s.fft, s.packed, kN);
+  ASSERT_EQ(s.split.Split(s.fft, window.data(), 2 * kN, nullptr, 0, s.spectrum), 0);
   std::vector<float> back(2 * kN);
-  UnpackScaled(s.packed, 0, kN, kN, back.data());
+  ASSERT_EQ(s.split.Merge(s.fft, s.spectrum, 0, 2 * kN, back.data()), 0);
   for (int32_t t = 0; t < 2 * kN; ++t) ASSERT_NEAR(back[size_t(t)], window[size_t(t)], 2e-6) << t;
+  // Part of the window, from an even sample.
+  std::vector<float> part(10, 9.0f);
+  ASSERT_EQ(s.split.Merge(s.fft, s.spectrum, 1000, 8, part.data()), 0);
+  for (int32_t t = 0; t < 8; ++t) ASSERT_NEAR(part[size_t(t)], window[size_t(1000 + t)], 2e-6) << t;
+  EXPECT_EQ(part[8], 9.0f);
 
   // A delay by 3 samples: the spectrum of a unit impulse at 3.
   std::vector<float> impulse(2 * kN, 0.0f);
   impulse[3] = 1.0f;
   SplitComplexBuffer delay(kN + 1), product(kN + 1);
-  PackRealPairs(s.packed, 0, impulse.data(), kN);
-  SplitRealSpectrum(s.fft, s.packed, s.w1, s.w2, delay, kN);
-  PackRealPairs(s.packed, 0, window.data(), kN);
-  SplitRealSpectrum(s.fft, s.packed, s.w1, s.w2, s.spectrum, kN);
+  ASSERT_EQ(s.split.Split(s.fft, impulse.data(), 2 * kN, nullptr, 0, delay), 0);
   for (int32_t k = 0; k <= kN; ++k) {
     const std::complex<float> p = std::complex<float>(delay.re[k], delay.im[k]) *
                                   std::complex<float>(s.spectrum.re[k], s.spectrum.im[k]);
     product.re[k] = p.real();
     product.im[k] = p.imag();
   }
-  MergeRealSpectrum(product, s.w1, s.w2, s.packed, kN);
-  InverseTransform(s.fft, s.packed, kN);
-  UnpackScaled(s.packed, 0, kN, kN, back.data());
+  ASSERT_EQ(s.split.Merge(s.fft, product, 0, 2 * kN, back.data()), 0);
   for (int32_t t = 0; t < 2 * kN; ++t) {
     ASSERT_NEAR(back[size_t(t)], window[size_t((t + 2 * kN - 3) % (2 * kN))], 5e-6) << t;
   }
 }
 
-TEST(RealSpectrum, UnpackScalesFromTheOffset) {
-  SplitComplexBuffer packed(4);
-  for (int32_t i = 0; i < 4; ++i) {
-    packed.re[i] = 4.0f * float(i);
-    packed.im[i] = -4.0f * float(i);
+// Every size that does not fit is refused before anything is written: a
+// spectrum of another count (which the mirrored kernels would fill with
+// wrong bins), odd or oversized parts, a window range outside 2N.
+TEST(RealSpectrum, SizesThatDoNotFitAreRefused) {
+  Split s;
+  const std::vector<float> window = RandomWindow(5);
+  SplitComplexBuffer wrong[] = {SplitComplexBuffer(kN), SplitComplexBuffer(kN + 2), SplitComplexBuffer(2 * kN + 2)};
+  for (SplitComplexBuffer& w : wrong) {
+    std::fill(w.re, w.re + w.n, 7.0f);
+    EXPECT_EQ(s.split.Split(s.fft, window.data(), 2 * kN, nullptr, 0, w), -1) << w.n;
+    EXPECT_EQ(s.split.Merge(s.fft, w, 0, 2 * kN, std::vector<float>(2 * kN).data()), -1) << w.n;
+    EXPECT_EQ(w.re[0], 7.0f);
   }
-  std::vector<float> out(4, 9.0f);
-  UnpackScaled(packed, 2, 2, 4, out.data());
-  EXPECT_EQ(out, (std::vector<float>{2, -2, 3, -3}));
+  std::fill(s.spectrum.re, s.spectrum.re + kN + 1, 7.0f);
+  struct Parts {
+    const float* first;
+    int32_t firstCount;
+    const float* second;
+    int32_t secondCount;
+  };
+  const Parts refused[] = {{window.data(), 2 * kN + 2, nullptr, 0}, {window.data(), kN, window.data(), kN + 2},
+                           {window.data(), 3, window.data(), 4},   {window.data(), -2, nullptr, 0},
+                           {nullptr, 2, nullptr, 0},               {window.data(), 2, nullptr, 2}};
+  for (const Parts& p : refused) {
+    EXPECT_EQ(s.split.Split(s.fft, p.first, p.firstCount, p.second, p.secondCount, s.spectrum), -1)
+        << p.firstCount << " + " << p.secondCount;
+  }
+  EXPECT_EQ(s.spectrum.re[0], 7.0f);
+  std::vector<float> out(2 * kN + 4, 5.0f);
+  for (auto [from, count] : {std::pair{0, 2 * kN + 2}, {1, 4}, {2, 3}, {2 * kN - 2, 4}, {-2, 2}}) {
+    EXPECT_EQ(s.split.Merge(s.fft, s.spectrum, from, count, out.data()), -1) << from << ", " << count;
+  }
+  EXPECT_EQ(out, std::vector<float>(2 * kN + 4, 5.0f));
+}
+
+// Before Create, and for sizes it cannot serve, nothing runs.
+TEST(RealSpectrum, CreateTakesEvenSizesOnly) {
+  FftHandle fft;
+  RealSplitMerge split;
+  SplitComplexBuffer spectrum(kN + 1);
+  const std::vector<float> window = RandomWindow(6);
+  EXPECT_EQ(split.Split(fft, window.data(), 2 * kN, nullptr, 0, spectrum), -1);
+  for (int32_t n : {0, 1, 7, -4}) {
+    EXPECT_EQ(split.Create(n), -1) << n;
+    EXPECT_FALSE(split.Created());
+  }
+  ASSERT_EQ(split.Create(8), 0);
+  EXPECT_EQ(split.BinCount(), 9);
+  const float* kept = split.TwiddleW1().re;
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { EXPECT_EQ(split.Create(8), 0); }), 0);
+  EXPECT_EQ(split.TwiddleW1().re, kept);
+  ASSERT_EQ(split.Create(kN), 0);
+  EXPECT_EQ(split.Size(), kN);
+  {
+    allocation_seam::Scope failing(2);
+    EXPECT_EQ(split.Create(256), -1);
+  }
+  EXPECT_FALSE(split.Created());
+  EXPECT_EQ(split.Split(fft, window.data(), 2 * kN, nullptr, 0, spectrum), -1);
+}
+
+// A transform that cannot run leaves the destination untouched.
+TEST(RealSpectrum, FailedTransformIsReported) {
+  RealSplitMerge split;
+  ASSERT_EQ(split.Create(kN), 0);
+  FftHandle empty = [] {
+    allocation_seam::Scope failing(0);
+    return FftHandle();
+  }();
+  SplitComplexBuffer spectrum(kN + 1);
+  std::fill(spectrum.re, spectrum.re + kN + 1, 3.0f);
+  const std::vector<float> window = RandomWindow(7);
+  EXPECT_EQ(split.Split(empty, window.data(), 2 * kN, nullptr, 0, spectrum), -1);
+  EXPECT_EQ(spectrum.re[0], 3.0f);
+  std::vector<float> out(2 * kN, 4.0f);
+  EXPECT_EQ(split.Merge(empty, spectrum, 0, 2 * kN, out.data()), -1);
+  EXPECT_EQ(out, std::vector<float>(2 * kN, 4.0f));
 }
 
 }  // namespace

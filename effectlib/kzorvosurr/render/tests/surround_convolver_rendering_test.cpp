@@ -78,8 +78,7 @@ TEST_P(SingleChannel, RendersItsHeadAndTailResponses) {
   const ImpulseCase& c = GetParam();
   const FilterSet filters = RandomFilters(3);
   const int32_t at = kBlock + 37;
-  Planar input = Silence(c.channels, 10 * kBlock);
-  input[size_t(c.channel)][size_t(at)] = 1.0f;
+  const Planar input = Impulse(c.channels, c.channel, 10 * kBlock, at);
 
   SurroundConvolver convolver;
   Prepare(convolver, c.channels, filters);

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "dsp/core/tests/support/counting_memory_table.h"
-#include "effectlib/kzorvosurr/modules/tests/failing_allocation.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ struct Block {
 };
 
 bool TwiddlesMade(const SurroundConvolver& c) {
-  return c.twiddleW1 != nullptr && c.twiddleW2 != nullptr && c.previousBlock[0] != nullptr;
+  return c.realSplit.Created() && c.realSplit.Size() == 512 && c.previousBlock[0] != nullptr;
 }
 
 bool StoresMade(const SurroundConvolver& c) {
@@ -35,9 +37,10 @@ bool StoresMade(const SurroundConvolver& c) {
 }
 
 TEST(SurroundConvolver, ConstructionAllocatesOnlyTheTransformCache) {
-  const int64_t before = failing_allocation::Count();
-  SurroundConvolver c;
-  EXPECT_EQ(failing_allocation::Count() - before, 1);
+  std::unique_ptr<SurroundConvolver> made;
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { made.reset(new SurroundConvolver); }), 2)
+      << "the module and its transform cache";
+  const SurroundConvolver& c = *made;
   EXPECT_EQ(c.blockSize, 512);
   EXPECT_EQ(c.requestedBlockSize, 512);
   EXPECT_EQ(c.queueBlockSize, 512);
@@ -50,8 +53,8 @@ TEST(SurroundConvolver, ConstructionAllocatesOnlyTheTransformCache) {
   EXPECT_EQ(c.workStore, nullptr);
 }
 
-// Twiddles at the first SetFormat, stores at the first load; later calls
-// keep what exists, and a load only renews the packed transform buffer.
+// Split tables at the first SetFormat, stores at the first load; later calls
+// keep what exists, and a reload allocates nothing.
 TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   const FilterSet filters = RandomFilters(1);
   SurroundConvolver c;
@@ -59,11 +62,9 @@ TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   ASSERT_EQ(c.SetFormat(&f), 0);
   EXPECT_TRUE(TwiddlesMade(c));
   EXPECT_FALSE(StoresMade(c));
-  const SplitComplexBuffer* w1 = c.twiddleW1.get();
-  int64_t before = failing_allocation::Count();
-  ASSERT_EQ(c.SetFormat(&f), 0);
-  EXPECT_EQ(failing_allocation::Count(), before);
-  EXPECT_EQ(c.twiddleW1.get(), w1);
+  const float* w1 = c.realSplit.TwiddleW1().re;
+  EXPECT_EQ(allocation_seam::AllocationsDuring([&] { ASSERT_EQ(c.SetFormat(&f), 0); }), 0);
+  EXPECT_EQ(c.realSplit.TwiddleW1().re, w1);
 
   c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
   ASSERT_TRUE(StoresMade(c));
@@ -73,15 +74,15 @@ TEST(SurroundConvolver, MakesTablesAtFormatAndStoresAtFirstLoad) {
   EXPECT_EQ(c.tailHistoryStore->n, 6 * 513);
   EXPECT_EQ(c.headFilterStore->n, 5 * 2 * 513);
   EXPECT_EQ(c.tailFilterStore->n, 2 * 6 * 513);
-  EXPECT_EQ(c.workSpectrum.isView, 0);
-  EXPECT_EQ(c.workSpectrum.n, 513);
+  EXPECT_EQ(c.workStore->n, 4 * 513);
   EXPECT_EQ(c.Update(), 1) << "a load sets the bit of value 1";
   EXPECT_EQ(c.Update(), 0);
 
   const SplitComplexBuffer* store = c.headFilterStore.get();
-  before = failing_allocation::Count();
-  c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
-  EXPECT_EQ(failing_allocation::Count() - before, 2) << "the packed buffer's two arrays";
+  EXPECT_EQ(allocation_seam::AllocationsDuring(
+                [&] { c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072); }),
+            0)
+      << "a reload allocates nothing";
   EXPECT_EQ(c.headFilterStore.get(), store);
 }
 
@@ -185,6 +186,34 @@ TEST(SurroundConvolver, AcceptsTwoSixOrEightChannels) {
   }
 }
 
+// After a refused format the re-blocking call returns 0 and writes nothing,
+// on the direct path and on the queues; an accepted format brings it back.
+TEST(SurroundConvolver, RefusedFormatProcessesNothing) {
+  const FilterSet filters = RandomFilters(22);
+  for (int32_t chunk : {512, 480}) {
+    SurroundConvolver c;
+    Prepare(c, 2, filters);
+    Planar warm = RandomStream(2, 2 * kBlock, 23), warmOut = Silence(2, 2 * kBlock);
+    RenderInPlace(c, warm, warmOut, chunk);
+    for (uint16_t refused : {4, 5}) {
+      const WAVEFORMATEXTENSIBLE f = FloatFormat(refused);
+      ASSERT_EQ(c.SetFormat(&f), -1);
+      Block b(refused, 24);
+      const Planar before = b.data;
+      Planar out(2, std::vector<float>(kBlock, 9.0f));
+      float* outPtr[2] = {out[0].data(), out[1].data()};
+      EXPECT_EQ(c.Process(b.Channels(), outPtr, chunk), 0) << refused << " channels, " << chunk;
+      EXPECT_EQ(c.ProcessInPlace(b.Channels(), chunk), 0) << refused << " channels, " << chunk;
+      EXPECT_EQ(b.data, before) << refused << " channels, " << chunk;
+      EXPECT_EQ(out, Planar(2, std::vector<float>(kBlock, 9.0f))) << refused << " channels, " << chunk;
+    }
+    const WAVEFORMATEXTENSIBLE g = FloatFormat(2);
+    ASSERT_EQ(c.SetFormat(&g), 0);
+    Block b(2, 25);
+    EXPECT_EQ(c.ProcessInPlace(b.Channels(), chunk), chunk);
+  }
+}
+
 TEST(SurroundConvolver, ProcessesNothingBeforeTheFirstLoad) {
   SurroundConvolver c;
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
@@ -196,6 +225,29 @@ TEST(SurroundConvolver, ProcessesNothingBeforeTheFirstLoad) {
   EXPECT_EQ(c.constructionError, 0);
 }
 
+// After a loud signal, silence brings both outputs to exact zero once the
+// 4096-tap response has passed, and nothing in the delay lines is left
+// subnormal.
+TEST(SurroundConvolver, SilenceAfterASignalSettlesToZero) {
+  const FilterSet filters = RandomFilters(26);
+  for (int32_t channels : {2, 6, 8}) {
+    SurroundConvolver c;
+    Prepare(c, channels, filters);
+    const int32_t loud = 8 * kBlock, total = loud + 200 * kBlock;
+    Planar input = RandomStream(channels, loud, 27);
+    for (auto& ch : input) ch.resize(size_t(total), 0.0f);
+    const Planar got = Render(c, input, kBlock);
+    ASSERT_EQ(got.size(), 2u);
+    for (const auto& out : got) {
+      EXPECT_LE(module_test::FramesUntilSilent(out, loud), 4096) << channels << " channels";
+    }
+    EXPECT_EQ(module_test::SubnormalCount(c.previousBlock[0], 5 * kBlock), 0);
+    for (const SplitComplexBuffer* store : {c.tailHistoryStore.get(), c.headHistoryStore.get()}) {
+      EXPECT_EQ(module_test::SubnormalCount(store->re, store->n) + module_test::SubnormalCount(store->im, store->n), 0);
+    }
+  }
+}
+
 // After the first load a block allocates nothing, on the direct path and,
 // once its queues exist, on the queue path.
 TEST(SurroundConvolver, ProcessingAllocatesNothing) {
@@ -205,12 +257,10 @@ TEST(SurroundConvolver, ProcessingAllocatesNothing) {
     Prepare(c, 8, filters);
     const Planar input = RandomStream(8, 8 * kBlock, 11);
     Render(c, input, chunk);  // makes the queues for 480
-    memory_probe::Scope probe;
-    const int64_t before = failing_allocation::Count();
-    const Planar got = Render(c, input, chunk);
-    EXPECT_EQ(failing_allocation::Count(), before) << chunk;
-    EXPECT_EQ(memory_probe::Get().allocations, 0) << chunk;
-    EXPECT_NE(got, Silence(2, 8 * kBlock));
+    Planar in = input, out = Silence(2, 8 * kBlock);
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] { RenderInPlace(c, in, out, chunk); }), 0)
+        << chunk;
+    EXPECT_NE(out, Silence(2, 8 * kBlock));
   }
 }
 
@@ -227,21 +277,20 @@ TEST(SurroundConvolver, TwiddleFailureAtFormatIsRetriedWhole) {
   int64_t made = 0;
   {
     SurroundConvolver probe;
-    const int64_t before = failing_allocation::Count();
+    const int64_t before = allocation_seam::Count();
     probe.SetFormat(&f);
-    made = failing_allocation::Count() - before;
+    made = allocation_seam::Count() - before;
   }
-  ASSERT_EQ(made, 7) << "two tables of an object and two arrays each, one array";
+  ASSERT_EQ(made, 7) << "two arrays each of two tables and the packed buffer, one array";
   for (int64_t k = 0; k < made; ++k) {
     SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
     SurroundConvolver c;
     {
-      failing_allocation::Scope failing(k);
+      allocation_seam::Scope failing(k);
       EXPECT_EQ(c.SetFormat(&f), -1);
     }
     EXPECT_EQ(c.status, -1);
-    EXPECT_EQ(c.twiddleW1, nullptr);
-    EXPECT_EQ(c.twiddleW2, nullptr);
+    EXPECT_FALSE(c.realSplit.Created());
     EXPECT_EQ(c.previousBlock[0], nullptr);
     ASSERT_EQ(c.SetFormat(&f), 0);
     ASSERT_TRUE(TwiddlesMade(c));
@@ -263,7 +312,7 @@ TEST(SurroundConvolver, LoadStopsWhenTheTwiddlesAreMissing) {
     SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
     SurroundConvolver c;
     {
-      failing_allocation::Scope failing(k);
+      allocation_seam::Scope failing(k);
       EXPECT_EQ(c.AllocatePartitions(1024, 3072), -1);
       EXPECT_FALSE(StoresMade(c));
       c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
@@ -281,8 +330,23 @@ TEST(SurroundConvolver, LoadStopsWhenTheTwiddlesAreMissing) {
   }
 }
 
-// A store or packed-buffer allocation that fails at the first load, or the
-// packed buffer at a later one, leaves the module unusable for life.
+// A module whose allocation failed: it renders nothing and touches no buffer,
+// refuses every format, and a later load changes nothing.
+void ExpectDisabled(SurroundConvolver& c, const FilterSet& filters) {
+  EXPECT_EQ(c.constructionError, -1);
+  Block b(2, 17);
+  const Planar before = b.data;
+  EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+  EXPECT_EQ(b.data, before);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  EXPECT_EQ(c.SetFormat(&f), -1);
+  c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+  EXPECT_EQ(b.data, before);
+}
+
+// A store allocation that fails at the first load leaves the module unusable
+// for life; later loads allocate nothing.
 TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
   const FilterSet filters = RandomFilters(16);
   const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
@@ -297,43 +361,36 @@ TEST(SurroundConvolver, StoreFailuresDisableTheModule) {
   {
     SurroundConvolver probe;
     formatted(probe);
-    const int64_t before = failing_allocation::Count();
+    const int64_t before = allocation_seam::Count();
     probe.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
-    made = failing_allocation::Count() - before;
+    made = allocation_seam::Count() - before;
   }
-  ASSERT_EQ(made, 5 * 3 + 2) << "five stores, then the packed buffer";
+  ASSERT_EQ(made, 5 * 3) << "five stores";
   for (int64_t k = 0; k < made; ++k) {
     SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
     SurroundConvolver c;
     formatted(c);
     {
-      failing_allocation::Scope failing(k);
+      allocation_seam::Scope failing(k);
       c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
     }
-    EXPECT_EQ(c.constructionError, -1);
-    Block b(2, 17);
-    const Planar before = b.data;
-    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
-    EXPECT_EQ(b.data, before);
-    EXPECT_EQ(c.SetFormat(&f), -1);
-    c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);  // no store is written
-    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
+    ExpectDisabled(c, filters);
   }
-  for (int64_t k : {0, 1}) {
-    SurroundConvolver c;
-    Prepare(c, 2, filters);
-    Block first(2, 18);
-    ASSERT_EQ(c.ProcessBlock(first.Channels(), first.Channels()), 512);
-    {
-      failing_allocation::Scope failing(k);
-      c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
-    }
-    EXPECT_EQ(c.constructionError, -1) << k;
-    Block b(2, 19);
-    const Planar before = b.data;
-    EXPECT_EQ(c.ProcessBlock(b.Channels(), b.Channels()), 0);
-    EXPECT_EQ(b.data, before);
+}
+
+// A transform plan the library cannot make is a failed allocation too: the
+// load does not go on with untransformed filters, and nothing is rendered.
+TEST(SurroundConvolver, TransformThatCannotBeMadeDisablesTheModule) {
+  const FilterSet filters = RandomFilters(20);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
+  SurroundConvolver c;
+  ASSERT_EQ(c.SetFormat(&f), 0);
+  {
+    memory_probe::Scope probe;
+    memory_probe::FailAfter(0);
+    c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
   }
+  ExpectDisabled(c, filters);
 }
 
 }  // namespace

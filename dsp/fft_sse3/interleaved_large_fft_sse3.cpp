@@ -1,0 +1,4 @@
+// Column 1's interleaved large-order drivers.
+#include "dsp/fft_sse3/interleaved_large_fft_body.h"
+
+template struct InterleavedLargeFft<column1::Column>;

@@ -1,0 +1,49 @@
+#include "effectlib/kzorvosurr/module_exports.h"
+
+#include <new>
+#include <string>
+
+#include "effectlib/kzorvosurr/module_lock.h"
+#include "effectlib/kzorvosurr/registration.h"
+#include "effectlib/kzorvosurr/served_classes.h"
+#include "effectlib/kzorvosurr/platform/module_export.h"
+#include "effectlib/kzorvosurr/platform/module_path.h"
+#include "effectlib/kzorvosurr/platform/thread_locale.h"
+
+extern "C" {
+
+KZORVOSURR_EXPORT HRESULT DllCanUnloadNow() {
+  return ModuleLockCount() == 0 ? S_OK : S_FALSE;
+}
+
+KZORVOSURR_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  for (const ServedClass& served : ServedClasses()) {
+    if (*served.clsid == clsid) return served.factory()->QueryInterface(iid, object);
+  }
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+// Registration builds strings; running out of memory there must not unwind
+// into the caller.
+KZORVOSURR_EXPORT HRESULT DllRegisterServer() {
+  try {
+    SystemThreadLocaleScope locale;
+    const std::string path = ModulePath();
+    if (path.empty()) return E_FAIL;
+    return RegisterModule(path);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+KZORVOSURR_EXPORT HRESULT DllUnregisterServer() {
+  try {
+    SystemThreadLocaleScope locale;
+    return UnregisterModule();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+}

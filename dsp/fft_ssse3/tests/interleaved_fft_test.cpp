@@ -92,11 +92,15 @@ TEST_P(FusedKernels, ReferenceRoundTripAndEveryArrangement) {
       EXPECT_TRUE(SameBytes(out.data, want.data, 8 * n)) << c.sourceOffset << " " << c.destinationOffset;
       EXPECT_TRUE(out.data.GuardsIntact());
     }
+    // In place, from n = 16 on (no register-only 16-point code here), the
+    // work buffer carries the stages.
     for (int32_t offset : {0, 4, 8}) {
       Interleaved data(n, offset);
       data.Set(x);
+      tables.Work().FillPattern(5);
       kernel(data.Floats(), data.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work);
       EXPECT_TRUE(SameBytes(data.data, want.data, 8 * n)) << "in place at " << offset;
+      EXPECT_EQ(SameBytes(tables.Work(), workBefore, 8 * n + 32), n == 8) << "work in place at " << offset;
       EXPECT_TRUE(data.data.GuardsIntact());
     }
     Interleaved third(n, 0);

@@ -31,7 +31,7 @@ bool SameBytes(GuardedBuffer& a, GuardedBuffer& b, int64_t bytes) {
 
 // The eight sub-transforms of x (64n bytes of SoaBlocks) by two calls of the
 // interleaved quarter-block kernel.
-void SubTransforms(const KitTables& tables, Interleaved& x, GuardedBuffer& blocks, bool forward) {
+void SubTransforms(const KitTables& tables, InterleavedSignal& x, GuardedBuffer& blocks, bool forward) {
   const int64_t n = tables.n();
   std::vector<float> work(size_t(8 * n + 8));
   float* aligned = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(work.data()) + 15) & ~uintptr_t{15});
@@ -58,24 +58,24 @@ TEST_P(Composition, WholeTransformsInEveryOutputForm) {
     const bool forward = sign < 0;
     const InterleavedFn interleaved = forward ? Final::FinalRadix8Forward : Final::FinalRadix8Inverse;
     const SplitFn split = forward ? Final::FinalRadix8ToSplitForward : Final::FinalRadix8ToSplitInverse;
-    Interleaved input(big, 0);
+    InterleavedSignal input(big, 0);
     input.Set(x);
     GuardedBuffer blocks(8 * big, 0), kept(8 * big, 0);
     SubTransforms(tables, input, blocks, forward);
     std::memcpy(kept.Bytes(), blocks.Bytes(), size_t(8 * big));
 
-    Interleaved out(big, 0);
+    InterleavedSignal out(big, 0);
     interleaved(blocks.Floats(), out.Floats(), uint64_t(n), n, tables.Final());
     const double bound = fft_reference::ErrorBound(m + 3);
     EXPECT_LT(fft_reference::RelativeL2(out.Get(), fft_reference::Dft(x, sign)), bound) << sign;
     EXPECT_TRUE(SameBytes(blocks, kept, 8 * big));
 
     for (int32_t repeat = 0; repeat < 2; ++repeat) {
-      Interleaved shifted(big, 4);
+      InterleavedSignal shifted(big, 4);
       interleaved(blocks.Floats(), shifted.Floats(), uint64_t(n), n, tables.Final());
-      EXPECT_TRUE(SameBytes(shifted.data, out.data, 8 * big)) << "unaligned, call " << repeat;
+      EXPECT_TRUE(SameBytes(shifted.values, out.values, 8 * big)) << "unaligned, call " << repeat;
       EXPECT_TRUE(SameBytes(blocks, kept, 8 * big)) << "source changed, call " << repeat;
-      EXPECT_TRUE(shifted.data.GuardsIntact());
+      EXPECT_TRUE(shifted.values.GuardsIntact());
     }
     for (int32_t reOffset : {0, 4}) {
       GuardedBuffer re(4 * big, reOffset), im(4 * big, 0);
@@ -90,7 +90,7 @@ TEST_P(Composition, WholeTransformsInEveryOutputForm) {
       EXPECT_TRUE(re.GuardsIntact() && im.GuardsIntact());
     }
     interleaved(blocks.Floats(), blocks.Floats(), uint64_t(n), n, tables.Final());
-    EXPECT_TRUE(SameBytes(blocks, out.data, 8 * big)) << "in place";
+    EXPECT_TRUE(SameBytes(blocks, out.values, 8 * big)) << "in place";
     EXPECT_TRUE(blocks.GuardsIntact());
   }
 }
@@ -111,7 +111,7 @@ TEST(FinalRadix8, ImpulseToneRoundTripSplitKitAndColumn3) {
   impulse[0] = 1.0;
   for (int64_t j = 0; j < big; ++j) tone[size_t(j)] = std::polar(1.0, 2 * M_PI * double(j * q % big) / double(big));
   for (const Spectrum* x : {&impulse, &tone}) {
-    Interleaved input(big, 0), out(big, 0);
+    InterleavedSignal input(big, 0), out(big, 0);
     input.Set(*x);
     GuardedBuffer blocks(8 * big, 0);
     SubTransforms(tables, input, blocks, true);
@@ -127,7 +127,7 @@ TEST(FinalRadix8, ImpulseToneRoundTripSplitKitAndColumn3) {
     GuardedBuffer back(8 * big, 0);
     SubTransforms(tables, out, back, false);
     Final::FinalRadix8Inverse(back.Floats(), back.Floats(), uint64_t(n), n, tables.Final());
-    Interleaved roundTrip(big, 0);
+    InterleavedSignal roundTrip(big, 0);
     std::memcpy(roundTrip.Floats(), back.Floats(), size_t(8 * big));
     Spectrum want = *x;
     for (auto& v : want) v *= double(big);
@@ -135,7 +135,7 @@ TEST(FinalRadix8, ImpulseToneRoundTripSplitKitAndColumn3) {
   }
 
   const Spectrum x = fft_reference::RandomSignal(big, 11);
-  Interleaved input(big, 0), want(big, 0), third(big, 0);
+  InterleavedSignal input(big, 0), want(big, 0), third(big, 0);
   input.Set(x);
   GuardedBuffer blocks(8 * big, 0), splitBlocks(8 * big, 0);
   SubTransforms(tables, input, blocks, true);
@@ -153,7 +153,7 @@ TEST(FinalRadix8, ImpulseToneRoundTripSplitKitAndColumn3) {
   }
   EXPECT_TRUE(same);
   FinalRadix8<column3::Column>::FinalRadix8Forward(blocks.Floats(), third.Floats(), uint64_t(n), n, tables.Final());
-  EXPECT_TRUE(SameBytes(third.data, want.data, 8 * big));
+  EXPECT_TRUE(SameBytes(third.values, want.values, 8 * big));
 }
 
 // Columns in two halves (the second call with the pointers n/2 columns and
@@ -166,22 +166,22 @@ TEST(FinalRadix8, ColumnRangesAndCounts) {
   KitTables tables(m);
   const int64_t n = tables.n(), big = 8 * n, half = n / 2;
   const Spectrum x = fft_reference::RandomSignal(big, 12);
-  Interleaved input(big, 0);
+  InterleavedSignal input(big, 0);
   input.Set(x);
   GuardedBuffer blocks(8 * big, 0);
   SubTransforms(tables, input, blocks, true);
   for (const bool forward : {true, false}) {
     const InterleavedFn interleaved = forward ? Final::FinalRadix8Forward : Final::FinalRadix8Inverse;
     const SplitFn split = forward ? Final::FinalRadix8ToSplitForward : Final::FinalRadix8ToSplitInverse;
-    Interleaved whole(big, 0), halves(big, 0);
+    InterleavedSignal whole(big, 0), halves(big, 0);
     interleaved(blocks.Floats(), whole.Floats(), uint64_t(n), n, tables.Final());
     interleaved(blocks.Floats(), halves.Floats(), uint64_t(n), half, tables.Final());
     interleaved(blocks.Floats() + 2 * half, halves.Floats() + 2 * half, uint64_t(n), half,
                 tables.Final() + 56 * (half / 4));
-    EXPECT_TRUE(SameBytes(halves.data, whole.data, 8 * big));
+    EXPECT_TRUE(SameBytes(halves.values, whole.values, 8 * big));
 
-    Interleaved five(big, 0);
-    five.data.Fill(0x5a);
+    InterleavedSignal five(big, 0);
+    five.values.Fill(0x5a);
     interleaved(blocks.Floats(), five.Floats(), uint64_t(n), 5, tables.Final());
     for (int64_t s = 0; s < 8; ++s) {
       for (int64_t k = 0; k < n; ++k) {

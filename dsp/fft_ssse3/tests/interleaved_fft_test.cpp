@@ -31,12 +31,6 @@ bool SameBytes(GuardedBuffer& a, GuardedBuffer& b, int64_t bytes) {
   return std::memcmp(a.Bytes(), b.Bytes(), size_t(bytes)) == 0;
 }
 
-int64_t ReverseBits(int64_t x, int32_t bits) {
-  int64_t r = 0;
-  for (int32_t b = 0; b < bits; ++b) r |= ((x >> b) & 1) << (bits - 1 - b);
-  return r;
-}
-
 // A column-2 plan's tables (none for n = 8) and an aligned work buffer.
 class Tables {
  public:
@@ -70,7 +64,7 @@ TEST_P(FusedKernels, ReferenceRoundTripAndEveryArrangement) {
   const Spectrum x = fft_reference::RandomSignal(n, uint32_t(m + 300));
   for (int32_t sign : {-1, +1}) {
     const FusedFn kernel = sign < 0 ? Column2::FftFusedForward : Column2::FftFusedInverse;
-    Interleaved source(n, 0), want(n, 0);
+    InterleavedSignal source(n, 0), want(n, 0);
     source.Set(x);
     tables.Work().FillPattern(5);
     GuardedBuffer workBefore(8 * n + 32, 0);
@@ -78,37 +72,37 @@ TEST_P(FusedKernels, ReferenceRoundTripAndEveryArrangement) {
     kernel(source.Floats(), want.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work);
     EXPECT_LT(fft_reference::RelativeL2(want.Get(), fft_reference::Dft(x, sign)), fft_reference::ErrorBound(m));
     EXPECT_TRUE(SameBytes(tables.Work(), workBefore, 8 * n + 32)) << "work touched";
-    Interleaved unchanged(n, 0);
+    InterleavedSignal unchanged(n, 0);
     unchanged.Set(x);
-    EXPECT_TRUE(SameBytes(source.data, unchanged.data, 8 * n));
+    EXPECT_TRUE(SameBytes(source.values, unchanged.values, 8 * n));
 
     struct Case {
       int32_t sourceOffset, destinationOffset;
     };
     for (const Case c : {Case{4, 0}, Case{0, 4}, Case{8, 8}, Case{12, 12}}) {
-      Interleaved in(n, c.sourceOffset), out(n, c.destinationOffset);
+      InterleavedSignal in(n, c.sourceOffset), out(n, c.destinationOffset);
       in.Set(x);
       kernel(in.Floats(), out.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work);
-      EXPECT_TRUE(SameBytes(out.data, want.data, 8 * n)) << c.sourceOffset << " " << c.destinationOffset;
-      EXPECT_TRUE(out.data.GuardsIntact());
+      EXPECT_TRUE(SameBytes(out.values, want.values, 8 * n)) << c.sourceOffset << " " << c.destinationOffset;
+      EXPECT_TRUE(out.values.GuardsIntact());
     }
     // In place, from n = 16 on (no register-only 16-point code here), the
     // work buffer carries the stages.
     for (int32_t offset : {0, 4, 8}) {
-      Interleaved data(n, offset);
+      InterleavedSignal data(n, offset);
       data.Set(x);
       tables.Work().FillPattern(5);
       kernel(data.Floats(), data.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work);
-      EXPECT_TRUE(SameBytes(data.data, want.data, 8 * n)) << "in place at " << offset;
+      EXPECT_TRUE(SameBytes(data.values, want.values, 8 * n)) << "in place at " << offset;
       EXPECT_EQ(SameBytes(tables.Work(), workBefore, 8 * n + 32), n == 8) << "work in place at " << offset;
-      EXPECT_TRUE(data.data.GuardsIntact());
+      EXPECT_TRUE(data.values.GuardsIntact());
     }
-    Interleaved third(n, 0);
+    InterleavedSignal third(n, 0);
     (sign < 0 ? Column3::FftFusedForward : Column3::FftFusedInverse)(
         source.Floats(), third.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work);
-    EXPECT_TRUE(SameBytes(third.data, want.data, 8 * n)) << "column 3";
+    EXPECT_TRUE(SameBytes(third.values, want.values, 8 * n)) << "column 3";
     if (sign < 0) {
-      Interleaved back(n, 0);
+      InterleavedSignal back(n, 0);
       Column2::FftFusedInverse(want.Floats(), back.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work);
       Spectrum scaled = x;
       for (auto& v : scaled) v *= double(n);
@@ -154,7 +148,7 @@ TEST_P(PassesKernels, BothLayoutsEveryAlignmentAndRoundTrip) {
   };
   for (int32_t sign : {-1, +1}) {
     const PassesFn kernel = sign < 0 ? Column2::FftPassesForward : Column2::FftPassesInverse;
-    Interleaved want(n, 0);
+    InterleavedSignal want(n, 0);
     want.Set(reversed(x));
     tables.Work().FillPattern(6);
     GuardedBuffer workBefore(8 * n + 32, 0);
@@ -164,12 +158,12 @@ TEST_P(PassesKernels, BothLayoutsEveryAlignmentAndRoundTrip) {
     EXPECT_TRUE(SameBytes(tables.Work(), workBefore, 8 * n + 32)) << "work touched";
 
     for (int32_t offset : {0, 4, 8, 12}) {
-      Interleaved values(n, offset), blocks(n, offset);
+      InterleavedSignal values(n, offset), blocks(n, offset);
       values.Set(reversed(x));
       blocks.Set(reversed(x));
       kernel(values.Floats(), uint64_t(n), tables.Twiddles(), tables.Work().Floats(), 1);
       kernel(blocks.Floats(), uint64_t(n), tables.Twiddles(), tables.Work().Floats(), 0);
-      EXPECT_TRUE(SameBytes(values.data, want.data, 8 * n)) << offset;
+      EXPECT_TRUE(SameBytes(values.values, want.values, 8 * n)) << offset;
       bool same = true;
       for (int64_t k = 0; k < n; ++k) {
         const float* block = blocks.Floats() + 8 * (k / 4);
@@ -177,15 +171,15 @@ TEST_P(PassesKernels, BothLayoutsEveryAlignmentAndRoundTrip) {
                std::memcmp(block + 4 + k % 4, want.Floats() + 2 * k + 1, 4) == 0;
       }
       EXPECT_TRUE(same) << "layout 0 at " << offset;
-      EXPECT_TRUE(values.data.GuardsIntact() && blocks.data.GuardsIntact() && tables.Work().GuardsIntact());
+      EXPECT_TRUE(values.values.GuardsIntact() && blocks.values.GuardsIntact() && tables.Work().GuardsIntact());
     }
-    Interleaved third(n, 0);
+    InterleavedSignal third(n, 0);
     third.Set(reversed(x));
     (sign < 0 ? Column3::FftPassesForward : Column3::FftPassesInverse)(third.Floats(), uint64_t(n), tables.Twiddles(),
                                                                        tables.Work().Floats(), 1);
-    EXPECT_TRUE(SameBytes(third.data, want.data, 8 * n)) << "column 3";
+    EXPECT_TRUE(SameBytes(third.values, want.values, 8 * n)) << "column 3";
     if (sign < 0) {
-      Interleaved back(n, 4);
+      InterleavedSignal back(n, 4);
       back.Set(reversed(want.Get()));
       Column2::FftPassesInverse(back.Floats(), uint64_t(n), tables.Twiddles(), tables.Work().Floats(), 1);
       Spectrum scaled = x;

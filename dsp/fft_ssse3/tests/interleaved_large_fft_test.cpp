@@ -27,12 +27,6 @@ using fft_reference::Spectrum;
 using Reverse = BitReverseKernels<column2::Column>;
 using Tables = ColumnTableBuilders<column2::Column>;
 
-int64_t ReverseBits(int64_t x, int32_t bits) {
-  int64_t r = 0;
-  for (int32_t b = 0; b < bits; ++b) r |= ((x >> b) & 1) << (bits - 1 - b);
-  return r;
-}
-
 // Distinct 8-byte patterns (quiet NaNs with payloads and negative zeros in
 // either half among them).
 std::vector<uint64_t> Patterns(int64_t n) {
@@ -192,24 +186,24 @@ TEST_P(Drivers, ForwardInverseInPlaceAndScaled) {
   const Spectrum want = fft_reference::Dft(x, -1);
   const double bound = fft_reference::ErrorBound(order);
   Plan none(column2::ComplexFft::ComplexFftCreate, order, FftScaleNone);
-  Interleaved source(n, 0), out(n, 8), data(n, 4);
+  InterleavedSignal source(n, 0), out(n, 8), data(n, 4);
   source.Set(x);
   data.Set(x);
   Column2::LargeFftForward(none.get(), source.Floats(), out.Floats(), order, none.Work());
   EXPECT_LT(fft_reference::RelativeL2(out.Get(), want), bound);
-  Interleaved unchanged(n, 0);
+  InterleavedSignal unchanged(n, 0);
   unchanged.Set(x);
-  EXPECT_EQ(std::memcmp(source.data.Bytes(), unchanged.data.Bytes(), size_t(8 * n)), 0);
+  EXPECT_EQ(std::memcmp(source.values.Bytes(), unchanged.values.Bytes(), size_t(8 * n)), 0);
   Column2::LargeFftForward(none.get(), data.Floats(), data.Floats(), order, none.Work());
-  EXPECT_EQ(std::memcmp(data.data.Bytes(), out.data.Bytes(), size_t(8 * n)), 0) << "in place";
+  EXPECT_EQ(std::memcmp(data.values.Bytes(), out.values.Bytes(), size_t(8 * n)), 0) << "in place";
 
   Plan third(column3::ComplexFft::ComplexFftCreate, order, FftScaleNone);
-  Interleaved three(n, 0);
+  InterleavedSignal three(n, 0);
   InterleavedLargeFft<column3::Column>::LargeFftForward(third.get(), source.Floats(), three.Floats(), order, third.Work());
-  EXPECT_EQ(std::memcmp(three.data.Bytes(), out.data.Bytes(), size_t(8 * n)), 0) << "column 3";
+  EXPECT_EQ(std::memcmp(three.values.Bytes(), out.values.Bytes(), size_t(8 * n)), 0) << "column 3";
 
   Plan forward(column2::ComplexFft::ComplexFftCreate, order, FftScaleForward);
-  Interleaved scaled(n, 0);
+  InterleavedSignal scaled(n, 0);
   Column2::LargeFftForward(forward.get(), source.Floats(), scaled.Floats(), order, forward.Work());
   Spectrum wantScaled = want;
   for (auto& v : wantScaled) v /= double(n);
@@ -220,10 +214,10 @@ TEST_P(Drivers, ForwardInverseInPlaceAndScaled) {
   for (auto& v : back) v *= double(n);
   EXPECT_LT(fft_reference::RelativeL2(data.Get(), back), 2 * bound);
   Plan inverse(column2::ComplexFft::ComplexFftCreate, order, FftScaleInverse);
-  Interleaved fromOut(n, 0);
+  InterleavedSignal fromOut(n, 0);
   Column2::LargeFftInverse(inverse.get(), out.Floats(), fromOut.Floats(), order, inverse.Work());
   EXPECT_LT(fft_reference::RelativeL2(fromOut.Get(), x), 2 * bound);
-  EXPECT_TRUE(source.data.GuardsIntact() && out.data.GuardsIntact() && data.data.GuardsIntact());
+  EXPECT_TRUE(source.values.GuardsIntact() && out.values.GuardsIntact() && data.values.GuardsIntact());
 }
 
 // 18: the block kernel; 19 and 20: the tile loop out of place; 21: copy and

@@ -57,7 +57,7 @@ TEST_P(QuarterBlocks, TwoCallsGiveTheEightSubTransforms) {
   const Spectrum x = fft_reference::RandomSignal(8 * n, uint32_t(m + 70));
   for (int32_t sign : {-1, +1}) {
     const InterleavedFn kernel = sign < 0 ? Column2::QuarterBlockFftForward : Column2::QuarterBlockFftInverse;
-    Interleaved source(8 * n, 0);
+    InterleavedSignal source(8 * n, 0);
     source.Set(x);
     GuardedBuffer out(64 * n, 0), work(32 * n, 0), workBefore(32 * n, 0);
     work.FillPattern(9);
@@ -71,10 +71,10 @@ TEST_P(QuarterBlocks, TwoCallsGiveTheEightSubTransforms) {
           << "sub-transform " << t << " sign " << sign;
     }
     EXPECT_TRUE(SameBytes(work, workBefore, 32 * n)) << "work buffer touched";
-    Interleaved unchanged(8 * n, 0);
+    InterleavedSignal unchanged(8 * n, 0);
     unchanged.Set(x);
-    EXPECT_TRUE(SameBytes(source.data, unchanged.data, 64 * n)) << "source changed";
-    EXPECT_TRUE(out.GuardsIntact() && work.GuardsIntact() && source.data.GuardsIntact());
+    EXPECT_TRUE(SameBytes(source.values, unchanged.values, 64 * n)) << "source changed";
+    EXPECT_TRUE(out.GuardsIntact() && work.GuardsIntact() && source.values.GuardsIntact());
   }
 }
 
@@ -90,7 +90,7 @@ TEST_P(QuarterBlocks, EveryArrangementGivesTheSameBits) {
     const bool forward = sign < 0;
     const InterleavedFn kernel = forward ? Column2::QuarterBlockFftForward : Column2::QuarterBlockFftInverse;
     const SplitFn split = forward ? Column2::SplitQuarterBlockFftForward : Column2::SplitQuarterBlockFftInverse;
-    Interleaved source(8 * n, 0);
+    InterleavedSignal source(8 * n, 0);
     source.Set(x);
     GuardedBuffer want(32 * n, 0), work(32 * n, 0);
     kernel(source.Floats(), want.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work.Floats());
@@ -99,7 +99,7 @@ TEST_P(QuarterBlocks, EveryArrangementGivesTheSameBits) {
       int32_t sourceOffset, destinationOffset;
     };
     for (const Case c : {Case{4, 0}, Case{0, 8}, Case{12, 4}}) {
-      Interleaved shifted(8 * n, c.sourceOffset);
+      InterleavedSignal shifted(8 * n, c.sourceOffset);
       shifted.Set(x);
       GuardedBuffer out(32 * n, c.destinationOffset);
       kernel(shifted.Floats(), out.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work.Floats());
@@ -107,11 +107,11 @@ TEST_P(QuarterBlocks, EveryArrangementGivesTheSameBits) {
       EXPECT_TRUE(out.GuardsIntact() && work.GuardsIntact());
     }
     for (int32_t offset : {0, 8}) {
-      Interleaved data(8 * n, offset);
+      InterleavedSignal data(8 * n, offset);
       data.Set(x);
       kernel(data.Floats(), data.Floats(), uint64_t(n), tables.Twiddles(), tables.Reverse(), work.Floats());
-      EXPECT_TRUE(SameBytes(data.data, want, 32 * n)) << "in place at " << offset;
-      EXPECT_TRUE(data.data.GuardsIntact() && work.GuardsIntact());
+      EXPECT_TRUE(SameBytes(data.values, want, 32 * n)) << "in place at " << offset;
+      EXPECT_TRUE(data.values.GuardsIntact() && work.GuardsIntact());
     }
     struct SplitCase {
       int32_t re, im;

@@ -2,7 +2,7 @@
 // (twiddles and bit-reversal table of the n-point sub-transforms) and the
 // last-stage records of the column-2/3 SimdTwiddleRecord table of order
 // m + 3 (the final radix-8 stage of the N = 8n transform), built from the
-// column's own builder; interleaved signals in guarded regions.
+// column's own builder.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "dsp/core/tests/support/guarded_buffer.h"
 #include "dsp/dsp.h"
 #include "dsp/fft_sse3/fft_table_builders.h"
+#include "dsp/fft_sse3/tests/interleaved_signal.h"
 
 class KitTables {
  public:
@@ -50,22 +51,4 @@ class KitTables {
   FftPlanRecord* plan_ = nullptr;
   std::vector<float> sine_, table_;
   float* final_ = nullptr;
-};
-
-// n interleaved complex values at an offset from a 64-byte boundary.
-struct Interleaved {
-  Interleaved(int64_t n, int32_t offset) : data(8 * n, offset), size(n) {}
-  float* Floats() { return data.Floats(); }
-  void Set(const fft_reference::Spectrum& x) {
-    for (int64_t i = 0; i < size; ++i) {
-      Floats()[2 * i] = float(x[size_t(i)].real()), Floats()[2 * i + 1] = float(x[size_t(i)].imag());
-    }
-  }
-  fft_reference::Spectrum Get() {
-    fft_reference::Spectrum x(static_cast<size_t>(size));
-    for (int64_t i = 0; i < size; ++i) x[size_t(i)] = {Floats()[2 * i], Floats()[2 * i + 1]};
-    return x;
-  }
-  GuardedBuffer data;
-  int64_t size;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/chosen_column.h"
 #include "bench/ratio_reporter.h"
 #include "dsp/core/fft_plan_record.h"  // the plan's work-buffer bytes
 #include "dsp/dsp.h"
@@ -62,15 +63,8 @@ int32_t Order(int64_t n) { return __builtin_ctzll(static_cast<uint64_t>(n)); }
 // the dispatch index selects; the index is restored afterwards.
 void Library(benchmark::State& state, int32_t column) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  if ((column == CpuVariantSse3 && !__builtin_cpu_supports("sse3")) ||
-      (column >= CpuVariantSsse3 && !__builtin_cpu_supports("ssse3"))) {
-    state.SkipWithError("the column's instruction set is missing");
-    return;
-  }
-  struct Index {
-    explicit Index(int32_t column) { CpuVariantIndex = column; }
-    ~Index() { CpuVariantIndex = CpuVariantGeneric; }
-  } index(column);
+  const ChosenColumn chosen(state, column);
+  if (!chosen.Chosen()) return;
   FftPlanRecord* plan = nullptr;
   SplitArrays a(n);
   if (ComplexFftCreate(&plan, Order(n), FftScaleNone, 0) != StatusOk || !a.Ok()) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/chosen_column.h"
 #include "bench/ratio_reporter.h"
 #include "dsp/dsp.h"
 
@@ -46,15 +47,8 @@ void Run(benchmark::State& state, const std::vector<float>& x, std::vector<float
 
 void FirProcessColumn(benchmark::State& state, int32_t column) {
   const int32_t n = int32_t(state.range(0)), len = int32_t(state.range(1));
-  if ((column == CpuVariantSse3 && !__builtin_cpu_supports("sse3")) ||
-      (column >= CpuVariantSsse3 && !__builtin_cpu_supports("ssse3"))) {
-    state.SkipWithError("the column's instruction set is missing");
-    return;
-  }
-  struct Index {
-    explicit Index(int32_t column) { CpuVariantIndex = column; }
-    ~Index() { CpuVariantIndex = CpuVariantGeneric; }
-  } index(column);
+  const ChosenColumn chosen(state, column);
+  if (!chosen.Chosen()) return;
   const std::vector<float> taps = Signal(size_t(n), 1), x = Signal(size_t(len), 2);
   std::vector<float> y(x.size());
   FirState* fir = nullptr;

@@ -58,16 +58,6 @@ const IirCreateFn kIirCreate[] = {column0::IirCreation::IirCreate, column1::IirC
 const IirProcessFn kIirProcess[] = {column0::IirProcessing::IirProcess, column1::IirProcessing::IirProcess,
                                     column2::IirProcessing::IirProcess, column3::IirProcessing::IirProcess};
 
-std::vector<float> Noise(size_t n, uint32_t seed) {
-  std::vector<float> v(n);
-  uint32_t x = seed * 2654435761u + 7;
-  for (float& s : v) {
-    x = x * 1664525u + 1013904223u;
-    s = float(int32_t(x >> 8) - (1 << 23)) / float(1 << 23);
-  }
-  return v;
-}
-
 double RelativeError(const std::vector<float>& got, const std::vector<float>& want) {
   double error = 0, norm = 0;
   for (size_t i = 0; i < want.size(); ++i) {
@@ -120,7 +110,7 @@ TEST_P(ChosenColumn, RealFftEntryPointsRunTheColumnsBuild) {
   for (int32_t order : {4, 9, 16, 17, 18, 19, 20, 21}) {
     const int64_t n = int64_t{1} << order;
     const std::string where = "order " + std::to_string(order);
-    const std::vector<float> x = Noise(size_t(n), uint32_t(order));
+    const std::vector<float> x = RandomSignal(size_t(n), uint32_t(order));
     OwnedPlan viaEntry, direct, base;
     ASSERT_EQ(RealFftCreate(viaEntry.Out(), order, FftScaleInverse, 0), StatusOk) << where;
     ASSERT_EQ(own.create(direct.Out(), order, FftScaleInverse, 0), StatusOk) << where;
@@ -146,7 +136,7 @@ TEST_P(ChosenColumn, RealFftEntryPointsRunTheColumnsBuild) {
 TEST_P(ChosenColumn, FilterAndComplexEntryPointsRunTheColumnsBuild) {
   const int32_t c = GetParam().column;
   for (int32_t taps : {5, 64, 300, 1025}) {
-    const std::vector<float> h = Noise(size_t(taps), uint32_t(taps)), x = Noise(4096, 3);
+    const std::vector<float> h = RandomSignal(size_t(taps), uint32_t(taps)), x = RandomSignal(4096, 3);
     OwnedFir viaEntry, direct;
     ASSERT_EQ(FirCreate(viaEntry.Out(), h.data(), taps, nullptr), StatusOk);
     ASSERT_EQ(kFirColumns[c].create(direct.Out(), h.data(), taps, nullptr), StatusOk);
@@ -159,7 +149,7 @@ TEST_P(ChosenColumn, FilterAndComplexEntryPointsRunTheColumnsBuild) {
 
   for (int32_t order : {6, 16, 17, 18}) {
     const int64_t n = int64_t{1} << order;
-    const std::vector<float> re = Noise(size_t(n), 11), im = Noise(size_t(n), 12);
+    const std::vector<float> re = RandomSignal(size_t(n), 11), im = RandomSignal(size_t(n), 12);
     FftPlanRecord* plan = nullptr;
     ASSERT_EQ(ComplexFftCreate(&plan, order, FftScaleNone, 0), StatusOk);
     std::vector<float> got(2 * size_t(n), 1e30f), want(2 * size_t(n), -1e30f);
@@ -171,7 +161,7 @@ TEST_P(ChosenColumn, FilterAndComplexEntryPointsRunTheColumnsBuild) {
   }
 
   const float iirTaps[6] = {0.2f, 0.3f, 0.2f, 1.0f, -0.5f, 0.25f};
-  const std::vector<float> x = Noise(1000, 4);
+  const std::vector<float> x = RandomSignal(1000, 4);
   IirState *viaEntry = nullptr, *direct = nullptr;
   ASSERT_EQ(IirCreate(&viaEntry, iirTaps, 2, nullptr), StatusOk);
   ASSERT_EQ(kIirCreate[c](&direct, iirTaps, 2, nullptr), StatusOk);

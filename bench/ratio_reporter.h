@@ -2,7 +2,8 @@
 // time of each benchmark in a group (the median when repetitions are asked
 // for) and the ratio of the group's first benchmark to each of the others
 // (below 1: the first is faster). Benchmarks are told apart by function name
-// and grouped by their arguments (the size, or the sizes joined by '/').
+// and grouped by their arguments (the size, or the sizes joined by '/', each
+// with or without its name).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -58,12 +59,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  // "512" or "64/4096" as numbers, so that sizes sort by value.
+  // "512", "64/4096" or "channels:8" as numbers (after an argument's name),
+  // so that sizes sort by value.
   static std::vector<long long> Key(const std::string& args) {
     std::vector<long long> key;
     for (size_t at = 0; at < args.size();) {
       const size_t end = std::min(args.find('/', at), args.size());
-      key.push_back(std::stoll(args.substr(at, end - at)));
+      const size_t named = args.find(':', at);
+      const size_t from = named < end ? named + 1 : at;
+      key.push_back(std::stoll(args.substr(from, end - from)));
       at = end + 1;
     }
     return key;

@@ -8,6 +8,11 @@ if(KZORVOSURR_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+if(KZORVOSURR_THREAD_SANITIZER)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The processor columns of the primitives library are told apart by file name:
 # *_sse3.cpp is column 1, *_ssse3.cpp columns 2 and 3; everything else is the
 # x86-64 baseline. Only these files may use the wider instruction sets.

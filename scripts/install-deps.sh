@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ binutils pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfftw3-dev
+  libsndfile1-dev  # sound files of the render tool
   libzita-convolver-dev  # reference engine of the convolver benchmark only
   libmysofa-dev  # the table generator and its measured set; not the product
 )

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project twice (optimised, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both,
+# builds and runs the effect's concurrency tests with ThreadSanitizer, runs
+# the render command on a fresh clone of the committed tree,
 # regenerates the built-in filter tables and compares them with the committed
 # ones, checks the instruction sets of the library's processor columns,
 # cross-compiles the project for Windows and runs its tests under Wine.
@@ -14,20 +16,31 @@ jobs=$(nproc)
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+# build DIR [TARGET] [CMAKE OPTION...]: configures and builds everything, or
+# only TARGET.
 build() {
-  local dir=$1
+  local dir=$1 target=all
   shift
+  if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+    target=$1
+    shift
+  fi
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
 build build/release
 build build/sanitize -DKZORVOSURR_SANITIZE=ON
+build build/tsan effect_concurrency_tests -DKZORVOSURR_THREAD_SANITIZER=ON -DKZORVOSURR_BENCHMARKS=OFF
 
 for dir in build/release build/sanitize; do
   echo "== tests in $dir"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --label-exclude opt-in
 done
+echo "== concurrency tests with ThreadSanitizer"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L concurrency
+echo "== the render command on a fresh clone of the committed tree"
+ctest --test-dir build/release --output-on-failure -R '^RenderCommand\.FromAFreshClone$'
 
 if pkg-config --exists libmysofa; then
   scripts/check-filter-tables.sh

@@ -13,3 +13,6 @@ if [ ! -f "$prefix/system.reg" ]; then
 fi
 source "$(dirname "$0")/wine-env.sh" "$prefix"
 wine "$@" 2> >(tr -d '\r' >&2) | tr -d '\r'
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] || echo "wine-run.sh: $(basename "$1") exited with status $status" >&2
+exit "$status"

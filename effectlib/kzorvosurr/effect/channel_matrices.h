@@ -1,12 +1,12 @@
 // In-place channel matrices of the effect object's buffer processing. Plain
-// passes over planar buffers (ChannelArray, audio_module.h): no state, no
+// passes over planar buffers (ChannelArray, channel_array.h): no state, no
 // allocation. Arithmetic is single precision in the order each formula is
 // written, so results are bit-exact on every build.
 #pragma once
 
 #include <cstdint>
 
-#include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/channel_array.h"
 
 // Folds 6 (FL FR FC LFE BL BR), 8 (... SL SR) or 4 (FL FR BL BR) channels into
 // channels 0 and 1; channels 2 and above are read and left as they are. The

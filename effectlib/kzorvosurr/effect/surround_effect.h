@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "effectlib/kzorvosurr/identifiers.h"
-#include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/modules/channel_array.h"
 #include "effectlib/kzorvosurr/platform/com_interfaces.h"
 #include "effectlib/kzorvosurr/platform/wave_format.h"
 

@@ -11,12 +11,8 @@
 
 #include <cstdint>
 
+#include "effectlib/kzorvosurr/modules/channel_array.h"
 #include "effectlib/kzorvosurr/platform/wave_format.h"
-
-// Planar audio: one pointer per channel, each to the call's frame count of
-// floats. Channel order: front left, front right, centre, low-frequency
-// effects, back left, back right, side left, side right. Owned by the caller.
-using ChannelArray = float* const*;
 
 inline constexpr int32_t MaxModuleChannels = 8;
 

@@ -74,3 +74,5 @@ class CoefficientSetVirtualizer : public PlanarModule, public CoefficientSetData
  private:
   PostModuleSlots Slots();
 };
+
+using CoefficientSetVirtualizerHandle = ModuleHandleOf<CoefficientSetVirtualizer>;

@@ -79,3 +79,5 @@ class SpeakerVirtualizer : public PlanarModule {
  private:
   PostModuleSlots Slots();
 };
+
+using SpeakerVirtualizerHandle = ModuleHandleOf<SpeakerVirtualizer>;

@@ -65,3 +65,5 @@ class StereoFilterModule : public PlanarModule {
  private:
   PostModuleSlots Slots();
 };
+
+using StereoFilterModuleHandle = ModuleHandleOf<StereoFilterModule>;

@@ -1,13 +1,16 @@
 // The Windows module as a host loads it: through COM, by class identifier
-// and by ProgID, and by LoadLibrary and DllGetClassObject. The module lies
+// and by ProgID, and by LoadLibrary and DllGetClassObject, and the effect
+// object it makes. The module lies
 // beside this program and is registered (regsvr32) before these tests run.
 // This program links nothing of the module's code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
-#include "effectlib/kzorvosurr/identifiers.h"
-#include "effectlib/kzorvosurr/platform/com_interfaces.h"
+#include "effectlib/kzorvosurr/effect/surround_effect.h"
 
 #include <oleauto.h>
 
@@ -68,25 +71,66 @@ TEST_F(Host, ProgIdsNameTheClass) {
   CoTaskMemFree(progId);
 }
 
-// COM finds the registered server, loads it and asks it for the class. The
-// module serves no class yet, so the refusal is the module's own.
-TEST_F(Host, ComLoadsTheRegisteredModule) {
+// One buffer of a stereo tone through an effect object, as a host renders
+// it; true when the output is finite and not silent.
+bool RendersAToneBuffer(ISurroundEffect* effect) {
+  WAVEFORMATEX format = {};
+  format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
+  format.nChannels = 2;
+  format.nSamplesPerSec = 48000;
+  format.wBitsPerSample = 32;
+  format.nBlockAlign = 8;
+  format.nAvgBytesPerSec = 48000 * 8;
+  EXPECT_EQ(effect->Initialize(&format, &format, 1, 0), S_OK);
+  std::vector<std::vector<float>> in(6, std::vector<float>(512)), out(2, std::vector<float>(512));
+  for (int i = 0; i < 512; ++i) in[0][i] = in[1][i] = std::sin(0.05f * float(i));
+  float* inPointers[6];
+  float* outPointers[2] = {out[0].data(), out[1].data()};
+  for (int c = 0; c < 6; ++c) inPointers[c] = in[c].data();
+  EXPECT_EQ(effect->Process(inPointers, outPointers, 512, 0, nullptr), S_OK);
+  float peak = 0.0f;
+  for (const auto& channel : out) {
+    for (float x : channel) {
+      if (!std::isfinite(x)) return false;
+      peak = std::max(peak, std::fabs(x));
+    }
+  }
+  return peak > 0.01f;
+}
+
+// COM finds the registered server, loads it and makes the effect object,
+// which renders and answers its interfaces.
+TEST_F(Host, ComLoadsTheRegisteredModuleAndMakesTheEffect) {
   EXPECT_EQ(RegisteredServer(), ModuleBesideThisProgram());
   ASSERT_EQ(GetModuleHandleW(kModuleName), nullptr);
   CLSID clsid = GUID_NULL;
   ASSERT_EQ(CLSIDFromProgID(L"KzOrvoSurr.OrvoSurrLib", &clsid), S_OK);
-  void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
-            CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(object, nullptr);
+  void* object = nullptr;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), S_OK);
+  auto* unknown = static_cast<IUnknown*>(object);
   const HMODULE loaded = GetModuleHandleW(kModuleName);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(ModuleFileName(loaded), ModuleBesideThisProgram());
-  object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(CoGetClassObject(CLSID_OrvoSurrLib, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                             &object),
-            CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(object, nullptr);
+
+  void* effect = nullptr;
+  void* dispatch = nullptr;
+  ASSERT_EQ(unknown->QueryInterface(IID_ISurroundEffect, &effect), S_OK);
+  ASSERT_EQ(unknown->QueryInterface(IID_IDispatch, &dispatch), S_OK);
+  EXPECT_TRUE(RendersAToneBuffer(static_cast<ISurroundEffect*>(effect)));
+  // The registered library describes the dual interface, not the host's.
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(static_cast<IDispatch*>(dispatch)->GetTypeInfo(0, LOCALE_NEUTRAL, &info), S_OK);
+  info->Release();
+  info = reinterpret_cast<ITypeInfo*>(1);
+  EXPECT_EQ(static_cast<ISurroundEffect*>(effect)->GetTypeInfo(0, LOCALE_NEUTRAL, &info), TYPE_E_ELEMENTNOTFOUND);
+  static_cast<IUnknown*>(dispatch)->Release();
+  static_cast<IUnknown*>(effect)->Release();
+  EXPECT_EQ(unknown->Release(), 0u);
+
+  object = nullptr;
+  ASSERT_EQ(CoGetClassObject(CLSID_OrvoSurrLib, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, &object),
+            S_OK);
+  static_cast<IUnknown*>(object)->Release();
   // A class nobody registered never reaches the module.
   EXPECT_EQ(CoCreateInstance(IID_ISurroundEffect, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                              &object),
@@ -108,10 +152,18 @@ TEST_F(Host, LoadLibraryFindsTheFourEntryPointsUndecorated) {
 
   EXPECT_EQ(canUnload(), S_OK);
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(getClassObject(CLSID_OrvoSurrLib, IID_IClassFactory, &object),
-            CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(getClassObject(IID_ISurroundEffect, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(getClassObject(CLSID_OrvoSurrLib, IID_IClassFactory, nullptr), E_POINTER);
+  ASSERT_EQ(getClassObject(CLSID_OrvoSurrLib, IID_IClassFactory, &object), S_OK);
+  auto* factory = static_cast<IClassFactory*>(object);
+  EXPECT_EQ(canUnload(), S_FALSE);  // the factory holds the module
+  void* effect = nullptr;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISurroundEffect, &effect), S_OK);
+  factory->Release();
+  EXPECT_EQ(canUnload(), S_FALSE);  // and so does the object
+  EXPECT_TRUE(RendersAToneBuffer(static_cast<ISurroundEffect*>(effect)));
+  static_cast<IUnknown*>(effect)->Release();
   EXPECT_EQ(canUnload(), S_OK);
   EXPECT_TRUE(FreeLibrary(module));
 }

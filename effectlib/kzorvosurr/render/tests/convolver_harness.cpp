@@ -186,6 +186,22 @@ void ExpectDelayedBy(const Planar& got, const Planar& expect, int32_t delay) {
   }
 }
 
+std::vector<std::vector<double>> Shuffled(const Planar& in, const std::vector<float>& a,
+                                          const std::vector<float>& b, int32_t frames) {
+  std::vector<std::vector<double>> out(2, std::vector<double>(size_t(frames)));
+  for (int32_t t = 0; t < frames; ++t) {
+    double left = 0.0, right = 0.0;
+    for (int32_t k = 0; k < int32_t(a.size()) && k <= t; ++k) {
+      const double l = in[0][size_t(t - k)], r = in[1][size_t(t - k)];
+      left += double(a[size_t(k)]) * l + double(b[size_t(k)]) * r;
+      right += double(b[size_t(k)]) * l + double(a[size_t(k)]) * r;
+    }
+    out[0][size_t(t)] = left;
+    out[1][size_t(t)] = right;
+  }
+  return out;
+}
+
 double RelativeError(const Planar& got, const std::vector<std::vector<double>>& expect,
                      int32_t delay) {
   double energy = 0.0, worst = 0.0;

@@ -66,6 +66,12 @@ std::vector<std::vector<double>> Reference(const Planar& input, const FilterSet&
 // zeros: the re-blocking's latency and nothing else.
 void ExpectDelayedBy(const Planar& got, const Planar& expect, int32_t delay);
 
+// left = L*A + R*B and right = L*B + R*A (same-side response A, other-side
+// response B), in double, over the first `frames` frames of a stereo input:
+// the stereo shufflers' rendering.
+std::vector<std::vector<double>> Shuffled(const Planar& in, const std::vector<float>& a,
+                                          const std::vector<float>& b, int32_t frames);
+
 // Largest |got[c][k + delay] - expect[c][k]| over both channels and the
 // reference's frames, divided by the reference's RMS.
 double RelativeError(const Planar& got, const std::vector<std::vector<double>>& expect,

@@ -53,24 +53,6 @@ void Prepare(StereoShufflerConvolver& s, int32_t channels, const std::vector<flo
   ASSERT_EQ(s.LoadFilterPair({a.data(), b.data()}, int32_t(a.size())), 0);
 }
 
-// left = L*A + R*B and right = L*B + R*A, in double, over the first `frames`
-// frames of a stereo input.
-std::vector<std::vector<double>> Shuffled(const Planar& in, const std::vector<float>& a,
-                                          const std::vector<float>& b, int32_t frames) {
-  std::vector<std::vector<double>> out(2, std::vector<double>(size_t(frames)));
-  for (int32_t t = 0; t < frames; ++t) {
-    double left = 0.0, right = 0.0;
-    for (int32_t k = 0; k < int32_t(a.size()) && k <= t; ++k) {
-      const double l = in[0][size_t(t - k)], r = in[1][size_t(t - k)];
-      left += double(a[size_t(k)]) * l + double(b[size_t(k)]) * r;
-      right += double(b[size_t(k)]) * l + double(a[size_t(k)]) * r;
-    }
-    out[0][size_t(t)] = left;
-    out[1][size_t(t)] = right;
-  }
-  return out;
-}
-
 // The module's fold of 5.1 or 7.1 to stereo, in double: centre and
 // low-frequency channel at 0.707, then 1.414 / 2.707.
 Planar FoldedToStereo(const Planar& in) {

@@ -10,12 +10,12 @@
 #include <malloc.h>
 #endif
 
-// Where the C allocators are seen: by a hook of AddressSanitizer's allocator,
-// by replacing glibc's, or not at all.
-#if defined(__SANITIZE_ADDRESS__)
+// Where the C allocators are seen: by a hook of the allocator of
+// AddressSanitizer or ThreadSanitizer, by replacing glibc's, or not at all.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define SEAM_SANITIZER_HOOK 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define SEAM_SANITIZER_HOOK 1
 #endif
 #endif

@@ -7,9 +7,10 @@
 // aligned, aligned non-throwing) and the C allocators (malloc, calloc,
 // realloc, aligned_alloc, posix_memalign, memalign, valloc, pvalloc). With
 // glibc the seam replaces the C allocators in the test program and forwards
-// them to glibc's own; under AddressSanitizer, whose allocator owns them, the
-// sanitizer reports each allocation to the seam's hook instead. On any other
-// platform only operator new is counted (CountsCAllocations() says which).
+// them to glibc's own; under AddressSanitizer or ThreadSanitizer, whose
+// allocator owns them, the sanitizer reports each allocation to the seam's
+// hook instead. On any other platform only operator new is counted
+// (CountsCAllocations() says which).
 //
 // Refusals: only the non-throwing forms of operator new fail on demand, as
 // those are how the engine allocates; a refused request counts as one

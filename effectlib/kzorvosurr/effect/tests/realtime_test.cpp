@@ -1,0 +1,149 @@
+// What a real-time host relies on: after the first buffers Process
+// allocates nothing, whatever changes between the buffers; every setting
+// renders finite, bounded output; and a non-finite input sample is gone
+// from the output after a bounded time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "effectlib/kzorvosurr/effect/tests/effect_host.h"
+#include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
+#include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
+
+namespace {
+
+using namespace effect_test;
+
+// Buffer k of a run of the script below: what changes before it, whether it
+// has scratch buffers, and its stamp (with two gaps).
+struct Script {
+  explicit Script(ISurroundEffect* e, uint32_t duration) : effect(e), duration(duration) {}
+
+  static constexpr int32_t kBuffers = 48;
+
+  void Before(int32_t k) {
+    auto set = [&](uint8_t id, uint32_t value) { Set(effect, id, value); };
+    switch (k) {
+      case 2: set(VirtualizerType, 2); break;
+      case 4: set(VirtualizerVariant, k % 4); break;
+      case 6: set(FilterBypass, 0); break;
+      case 8: set(FilterIndex, 2); break;
+      case 9: set(VirtualizerType, 0); break;
+      case 11: set(FilterBypass, 1); break;
+      case 13: set(StereoUpmix, 1); break;
+      case 20: set(StereoUpmix, 0); break;
+      case 21: set(StereoUpmix, 1); break;  // back while pending
+      case 30: set(StereoUpmix, 0); break;  // without scratch
+      case 36: set(FilterIndex, 4); break;
+      case 40: set(VirtualizerVariant, 1); break;
+      default: break;
+    }
+  }
+  bool Scratch(int32_t k) const { return k < 28 || k > 33; }
+  uint32_t Stamp(int32_t k) const { return (uint32_t(k) + (k >= 16 ? 5u : 0u) + (k >= 38 ? 7u : 0u)) * duration; }
+
+  ISurroundEffect* effect;
+  uint32_t duration;
+};
+
+// Runs the script `rounds` times on noise and returns the allocations that
+// Process made in the last round.
+int64_t AllocationsOfLastRound(uint16_t channels, int32_t frames, int32_t rounds) {
+  Effect effect;
+  EXPECT_EQ(InitializeFor(effect.get(), channels, 48000), S_OK);
+  Host host(effect.get(), channels, frames);
+  const Planar noise = convolver_harness::RandomStream(channels, frames, 3);
+  Script script(effect.get(), uint32_t(frames) * 1000u / 48000u);
+  int64_t allocations = 0;
+  for (int32_t round = 0; round < rounds; ++round) {
+    allocations = 0;
+    for (int32_t k = 0; k < Script::kBuffers; ++k) {
+      script.Before(k);
+      for (size_t c = 0; c < noise.size(); ++c) std::memcpy(host.in[c].data(), noise[c].data(), sizeof(float) * size_t(frames));
+      const uint32_t stamp = script.Stamp(k) + uint32_t(round) * 100u * script.duration;
+      allocations += allocation_seam::AllocationsDuring([&] { host.Process(uint32_t(frames), stamp, script.Scratch(k)); });
+    }
+  }
+  return allocations;
+}
+
+TEST(Realtime, ProcessAllocatesNothingAfterTheFirstBuffers) {
+  for (uint16_t channels : {2, 6, 8}) {
+    for (int32_t frames : {512, 480, 97}) {
+      SCOPED_TRACE(testing::Message() << channels << " channels, " << frames << " frames");
+      EXPECT_EQ(AllocationsOfLastRound(channels, frames, 2), 0);
+    }
+  }
+  // The first round does allocate: the transform plans, queues and filter
+  // spectra are made as they are first needed.
+  EXPECT_GT(AllocationsOfLastRound(2, 480, 1), 0);
+}
+
+// Every combination of the five parameters, each for a few buffers of full-
+// scale noise, changed in sequence on one object per channel count.
+TEST(Realtime, EverySettingRendersFiniteBoundedOutput) {
+  for (uint16_t channels : {2, 6, 8}) {
+    SCOPED_TRACE(channels);
+    Effect effect;
+    ASSERT_EQ(InitializeFor(effect.get(), channels, 44100), S_OK);
+    Host host(effect.get(), channels, 480);
+    const Planar noise = convolver_harness::RandomStream(channels, 480 * 3, 4);
+    uint32_t stamp = 0;
+    float peak = 0.0f;
+    for (uint32_t upmix = 0; upmix < 2; ++upmix) {
+      for (uint32_t bypass = 0; bypass < 2; ++bypass) {
+        for (uint32_t type = 0; type < 3; ++type) {
+          for (uint32_t variant = 0; variant < 4; ++variant) {
+            for (uint32_t index = 0; index < 5; ++index) {
+              Set(effect.get(), StereoUpmix, upmix);
+              Set(effect.get(), FilterBypass, bypass);
+              Set(effect.get(), VirtualizerType, type);
+              Set(effect.get(), VirtualizerVariant, variant);
+              Set(effect.get(), FilterIndex, index);
+              for (int32_t k = 0; k < 3; ++k, stamp += 10) {
+                const Planar out = host.Call(noise, k * 480, 480, stamp, true);
+                for (const auto& c : out) {
+                  for (float x : c) {
+                    ASSERT_TRUE(std::isfinite(x));
+                    peak = std::max(peak, std::fabs(x));
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+    EXPECT_LT(peak, 16.0f);
+    EXPECT_GT(peak, 0.1f);
+  }
+}
+
+// A NaN and an infinity in one buffer poison the convolution's delay lines
+// only until they have passed through: the heads' 1024 and the tails' 3072
+// taps, a block and the queue's latency.
+TEST(Realtime, NonFiniteInputLeavesTheOutputInBoundedTime) {
+  constexpr int32_t kFrames = 480, kPoisoned = 3;
+  for (uint16_t channels : {2, 6}) {
+    SCOPED_TRACE(channels);
+    Effect effect;
+    ASSERT_EQ(InitializeFor(effect.get(), channels, 48000), S_OK);
+    Planar input = convolver_harness::RandomStream(channels, 40 * kFrames, 5);
+    input[0][kPoisoned * kFrames + 7] = std::numeric_limits<float>::quiet_NaN();
+    input[channels - 1][kPoisoned * kFrames + 100] = std::numeric_limits<float>::infinity();
+    Feed feed;
+    feed.frames = kFrames;
+    const Planar out = Render(effect.get(), input, feed);
+    for (const auto& c : out) {
+      EXPECT_GT(module_test::FramesUntilFinite(c, 0), 0);  // it did reach the output
+      EXPECT_LE(module_test::FramesUntilFinite(c, kPoisoned * kFrames), 512 + 511 + 4096 + 512);
+    }
+  }
+}
+
+}  // namespace

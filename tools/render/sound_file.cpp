@@ -1,0 +1,146 @@
+#include "tools/render/sound_file.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+
+namespace {
+
+// The wave-order slot of a libsndfile channel position among `channels`
+// channels, or -1. Surround pairs named as sides sit in the back slots of a
+// 5.1 layout.
+int32_t WaveSlot(int32_t position, int32_t channels) {
+  switch (position) {
+    case SF_CHANNEL_MAP_LEFT:
+    case SF_CHANNEL_MAP_FRONT_LEFT:
+      return 0;
+    case SF_CHANNEL_MAP_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT:
+      return 1;
+    case SF_CHANNEL_MAP_CENTER:
+    case SF_CHANNEL_MAP_FRONT_CENTER:
+      return channels > 2 ? 2 : -1;
+    case SF_CHANNEL_MAP_LFE:
+      return channels > 2 ? 3 : -1;
+    case SF_CHANNEL_MAP_REAR_LEFT:
+      return channels > 2 ? 4 : -1;
+    case SF_CHANNEL_MAP_REAR_RIGHT:
+      return channels > 2 ? 5 : -1;
+    case SF_CHANNEL_MAP_SIDE_LEFT:
+      return channels == 8 ? 6 : channels == 6 ? 4 : -1;
+    case SF_CHANNEL_MAP_SIDE_RIGHT:
+      return channels == 8 ? 7 : channels == 6 ? 5 : -1;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+std::vector<int32_t> WaveOrder(const std::vector<int32_t>& map) {
+  const int32_t channels = static_cast<int32_t>(map.size());
+  std::vector<int32_t> order(map.size(), -1);
+  for (int32_t f = 0; f < channels; ++f) {
+    const int32_t slot = WaveSlot(map[size_t(f)], channels);
+    if (slot < 0 || slot >= channels || order[size_t(slot)] >= 0) {
+      for (int32_t c = 0; c < channels; ++c) order[size_t(c)] = c;
+      return order;
+    }
+    order[size_t(slot)] = f;
+  }
+  return order;
+}
+
+std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::string& path, std::string& error) {
+  SF_INFO info = {};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) {
+    error = path + ": cannot read it as a sound file (" + sf_strerror(nullptr) + ")";
+    return nullptr;
+  }
+  std::unique_ptr<SoundFileReader> reader(new SoundFileReader);
+  reader->file_ = file;
+  reader->path_ = path;
+  reader->channels_ = info.channels;
+  reader->rate_ = info.samplerate;
+  reader->frames_ = info.frames;
+  // Without a channel map the file's order is taken as wave order.
+  std::vector<int32_t> map(static_cast<size_t>(std::max(info.channels, 0)), -1);
+  if (!map.empty() && sf_command(file, SFC_GET_CHANNEL_MAP_INFO, map.data(),
+                                 static_cast<int>(sizeof(int32_t) * map.size())) != SF_TRUE) {
+    std::fill(map.begin(), map.end(), -1);
+  }
+  reader->fileChannel_ = WaveOrder(map);
+  return reader;
+}
+
+SoundFileReader::~SoundFileReader() {
+  if (file_ != nullptr) sf_close(file_);
+}
+
+bool SoundFileReader::Read(float* const* planar, int32_t frames, int32_t& read, std::string& error) {
+  interleaved_.resize(static_cast<size_t>(frames) * size_t(channels_));
+  const sf_count_t got = sf_readf_float(file_, interleaved_.data(), frames);
+  if (got < 0 || (got < frames && sf_error(file_) != SF_ERR_NO_ERROR)) {
+    error = path_ + ": read failed (" + sf_strerror(file_) + ")";
+    return false;
+  }
+  read = static_cast<int32_t>(got);
+  for (int32_t c = 0; c < channels_; ++c) {
+    const size_t from = size_t(fileChannel_[size_t(c)]);
+    for (int32_t j = 0; j < read; ++j) planar[c][j] = interleaved_[size_t(j) * size_t(channels_) + from];
+  }
+  return true;
+}
+
+std::unique_ptr<StereoWavWriter> StereoWavWriter::Create(const std::string& path, int32_t rate, SampleFormat format,
+                                                         std::string& error) {
+  SF_INFO info = {};
+  info.samplerate = rate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | (format == SampleFormat::Pcm16   ? SF_FORMAT_PCM_16
+                                 : format == SampleFormat::Pcm24 ? SF_FORMAT_PCM_24
+                                                                 : SF_FORMAT_FLOAT);
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) {
+    error = path + ": cannot write it (" + sf_strerror(nullptr) + ")";
+    return nullptr;
+  }
+  // Integer samples beyond full scale clip rather than wrap round; no peak
+  // chunk, whose time stamp would make every file differ.
+  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  std::unique_ptr<StereoWavWriter> writer(new StereoWavWriter);
+  writer->file_ = file;
+  writer->path_ = path;
+  return writer;
+}
+
+StereoWavWriter::~StereoWavWriter() {
+  std::string ignored;
+  Close(ignored);
+}
+
+bool StereoWavWriter::Write(const float* left, const float* right, int32_t frames, std::string& error) {
+  interleaved_.resize(2 * static_cast<size_t>(frames));
+  for (int32_t j = 0; j < frames; ++j) {
+    interleaved_[2 * size_t(j)] = left[j];
+    interleaved_[2 * size_t(j) + 1] = right[j];
+  }
+  if (sf_writef_float(file_, interleaved_.data(), frames) != frames) {
+    error = path_ + ": write failed (" + sf_strerror(file_) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool StereoWavWriter::Close(std::string& error) {
+  if (file_ == nullptr) return true;
+  const int result = sf_close(file_);
+  file_ = nullptr;
+  if (result != 0) {
+    error = path_ + ": closing failed (" + sf_error_number(result) + ")";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,305 @@
+// The render tool: its command line, the channel order it reads, the test
+// signal, and the tool itself run on sound files it is given, with the
+// module loaded as a host loads it.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/render/effect_module.h"
+#include "tools/render/render_options.h"
+#include "tools/render/sound_file.h"
+#include "tools/render/stream_renderer.h"
+#include "tools/render/test_signal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RenderOptions, ParsesEveryOptionAndRefusesWhatCannotRun) {
+  RenderOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseRenderOptions({"--filter", "on", "--type", "2", "--variant", "0", "--filter-table", "4",
+                                  "--upmix", "off", "--buffer", "480", "--format", "24", "--module", "m.so",
+                                  "--quiet", "in.flac", "out.wav"},
+                                 o, error))
+      << error;
+  EXPECT_EQ(o.input, "in.flac");
+  EXPECT_EQ(o.output, "out.wav");
+  EXPECT_EQ(o.filterStage, true);
+  EXPECT_EQ(o.type, 2u);
+  EXPECT_EQ(o.variant, 0u);
+  EXPECT_EQ(o.filterTable, 4u);
+  EXPECT_EQ(o.upmix, false);
+  EXPECT_EQ(o.bufferFrames, 480);
+  EXPECT_EQ(o.format, SampleFormat::Pcm24);
+  EXPECT_EQ(o.module, "m.so");
+  EXPECT_TRUE(o.quiet);
+
+  const std::vector<std::vector<std::string>> refused = {
+      {}, {"in.wav"}, {"a", "b", "c"}, {"--test-signal"}, {"--test-signal", "a", "b"},
+      {"--type", "3", "a", "b"}, {"--variant", "-1", "a", "b"}, {"--filter-table", "5", "a", "b"},
+      {"--buffer", "63", "a", "b"}, {"--buffer", "16385", "a", "b"}, {"--buffer", "1e3", "a", "b"},
+      {"--format", "8", "a", "b"}, {"--filter", "yes", "a", "b"}, {"--upmix"}, {"--bogus", "1", "a", "b"}};
+  for (const auto& arguments : refused) {
+    RenderOptions r;
+    error.clear();
+    EXPECT_FALSE(ParseRenderOptions(arguments, r, error));
+    EXPECT_FALSE(error.empty());
+  }
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"--buffer", "7", "-h"}}) {
+    RenderOptions help;
+    EXPECT_TRUE(ParseRenderOptions(arguments, help, error));
+    EXPECT_TRUE(help.help);
+  }
+}
+
+TEST(SoundFiles, ChannelMapsGiveWaveOrder) {
+  using V = std::vector<int32_t>;
+  EXPECT_EQ(WaveOrder({SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT}), (V{0, 1}));
+  EXPECT_EQ(WaveOrder({SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_LEFT}), (V{1, 0}));
+  // The order of 5.1 in Vorbis streams.
+  EXPECT_EQ(WaveOrder({SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_CENTER, SF_CHANNEL_MAP_FRONT_RIGHT,
+                       SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT, SF_CHANNEL_MAP_LFE}),
+            (V{0, 2, 1, 5, 3, 4}));
+  // 5.1 with its surround pair named as sides.
+  EXPECT_EQ(WaveOrder({SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_FRONT_CENTER,
+                       SF_CHANNEL_MAP_LFE, SF_CHANNEL_MAP_SIDE_LEFT, SF_CHANNEL_MAP_SIDE_RIGHT}),
+            (V{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(WaveOrder({SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_FRONT_CENTER,
+                       SF_CHANNEL_MAP_LFE, SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT,
+                       SF_CHANNEL_MAP_SIDE_RIGHT, SF_CHANNEL_MAP_SIDE_LEFT}),
+            (V{0, 1, 2, 3, 4, 5, 7, 6}));
+  // Unknown, missing or repeated positions: the file's own order.
+  EXPECT_EQ(WaveOrder({-1, -1}), (V{0, 1}));
+  EXPECT_EQ(WaveOrder({SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_LEFT}), (V{0, 1}));
+  EXPECT_EQ(WaveOrder({SF_CHANNEL_MAP_FRONT_LEFT, SF_CHANNEL_MAP_FRONT_RIGHT, SF_CHANNEL_MAP_FRONT_CENTER,
+                       SF_CHANNEL_MAP_LFE, SF_CHANNEL_MAP_AMBISONIC_B_W, SF_CHANNEL_MAP_REAR_RIGHT}),
+            (V{0, 1, 2, 3, 4, 5}));
+}
+
+// The sound goes round the five loudspeakers once, centre, front right,
+// back right, back left, front left, each loudest at its own azimuth.
+TEST(TestSignal, GoesRoundTheFiveLoudspeakersOnce) {
+  TestSignal signal;
+  ASSERT_EQ(signal.Channels(), 6);
+  ASSERT_EQ(signal.Rate(), 48000);
+  ASSERT_EQ(signal.Frames(), 12 * 48000);
+  const int32_t channels[] = {2, 1, 5, 4, 0};
+  const double azimuths[] = {0, 30, 110, 250, 330};
+  for (int32_t s = 0; s < 5; ++s) {
+    const int64_t at = static_cast<int64_t>(azimuths[s] / 360.0 * double(signal.Frames()));
+    float gains[6];
+    signal.SpeakerGains(at, gains);
+    EXPECT_NEAR(gains[channels[s]], 1.0f, 1e-4f) << s;
+    double power = 0.0;
+    for (float g : gains) power += double(g) * g;
+    EXPECT_NEAR(power, 1.0, 1e-5);
+    EXPECT_EQ(gains[3], 0.0f);
+  }
+  std::vector<std::vector<float>> data(6, std::vector<float>(size_t(signal.Frames())));
+  std::vector<float*> pointers;
+  for (auto& c : data) pointers.push_back(c.data());
+  int32_t read = 0;
+  std::string error;
+  ASSERT_TRUE(signal.Read(pointers.data(), int32_t(signal.Frames()), read, error));
+  EXPECT_EQ(read, signal.Frames());
+  float peak = 0.0f;
+  for (const auto& c : data) {
+    for (float x : c) peak = std::max(peak, std::fabs(x));
+  }
+  EXPECT_LE(peak, 0.5f);
+  EXPECT_GT(peak, 0.3f);
+  EXPECT_EQ(data[3], std::vector<float>(data[3].size(), 0.0f));
+}
+
+// A scratch directory per test.
+class RenderTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory = fs::temp_directory_path() /
+                ("kzorvosurr-render-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(directory);
+  }
+  void TearDown() override { fs::remove_all(directory); }
+
+  std::string Path(const std::string& name) const { return (directory / name).string(); }
+
+  // A file of noise with `channels` channels.
+  std::string Write(const std::string& name, int32_t channels, int32_t rate, int64_t frames,
+                    int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT) {
+    SF_INFO info = {};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = format;
+    SNDFILE* file = sf_open(Path(name).c_str(), SFM_WRITE, &info);
+    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::mt19937 random(uint32_t(frames + channels));
+    std::uniform_real_distribution<float> sample(-0.5f, 0.5f);
+    std::vector<float> interleaved(size_t(frames) * size_t(channels));
+    for (float& x : interleaved) x = sample(random);
+    sf_writef_float(file, interleaved.data(), frames);
+    sf_close(file);
+    return Path(name);
+  }
+
+  struct Run {
+    int status;
+    std::string output;
+  };
+  // The tool with `arguments`, its standard output and error together.
+  Run Tool(const std::string& arguments) {
+    const std::string command = std::string(KZORVOSURR_RENDER_TOOL) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    Run run{-1, {}};
+    char chunk[512];
+    while (size_t got = std::fread(chunk, 1, sizeof chunk, pipe)) run.output.append(chunk, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  // Channels, rate, frames and format of a written file, and its samples.
+  struct Read {
+    SF_INFO info = {};
+    std::vector<float> samples;
+  };
+  Read ReadFile(const std::string& path) {
+    Read r;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &r.info);
+    EXPECT_NE(file, nullptr) << path;
+    if (file == nullptr) return r;
+    r.samples.resize(size_t(r.info.frames) * size_t(r.info.channels));
+    sf_readf_float(file, r.samples.data(), r.info.frames);
+    sf_close(file);
+    return r;
+  }
+
+  fs::path directory;
+};
+
+TEST_F(RenderTool, WritesStereoOfTheInputsLengthPlusTheStatedLatency) {
+  struct Case {
+    int32_t channels, rate, format;
+    const char* options;
+    int32_t latency;
+    int outputFormat;
+  };
+  const Case cases[] = {
+      {2, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "", 0, SF_FORMAT_FLOAT},
+      {2, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, "--buffer 480 --format 16", 511, SF_FORMAT_PCM_16},
+      {6, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "--format 24 --type 0 --variant 1", 0, SF_FORMAT_PCM_24},
+      {8, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24, "--buffer 1000 --filter-table 3", 511, SF_FORMAT_FLOAT},
+      {2, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS, "--upmix on", 0, SF_FORMAT_FLOAT},
+      {6, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "--filter on --filter-table 2", 767, SF_FORMAT_FLOAT},
+      {2, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "--filter on --buffer 480", 1278, SF_FORMAT_FLOAT},
+      {8, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "--filter on --filter-table 0 --buffer 1536", 0, SF_FORMAT_FLOAT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const std::string in = Write("in", c.channels, c.rate, 10007, c.format);
+    const Run run = Tool(std::string(c.options) + " " + in + " " + Path("out.wav"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(std::to_string(c.latency) + " frames of latency"), std::string::npos) << run.output;
+    const Read out = ReadFile(Path("out.wav"));
+    EXPECT_EQ(out.info.channels, 2);
+    EXPECT_EQ(out.info.samplerate, c.rate);
+    EXPECT_EQ(out.info.frames, 10007 + c.latency);
+    EXPECT_EQ(out.info.format, SF_FORMAT_WAV | c.outputFormat);
+    float peak = 0.0f;
+    for (float x : out.samples) peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.01f);
+  }
+}
+
+// The latency stated is the latency there is: 480-frame buffers give the
+// output of 512-frame buffers 511 frames later, bit for bit.
+TEST_F(RenderTool, StatedLatencyIsTheDelayOfTheOutput) {
+  const std::string in = Write("in.wav", 6, 48000, 20000);
+  ASSERT_EQ(Tool(in + " " + Path("direct.wav")).status, 0);
+  ASSERT_EQ(Tool("--buffer 480 " + in + " " + Path("queued.wav")).status, 0);
+  const Read direct = ReadFile(Path("direct.wav")), queued = ReadFile(Path("queued.wav"));
+  ASSERT_EQ(queued.info.frames, direct.info.frames + 511);
+  for (int64_t i = 0; i < 2 * 511; ++i) ASSERT_EQ(queued.samples[size_t(i)], 0.0f) << i;
+  EXPECT_TRUE(std::equal(direct.samples.begin(), direct.samples.end(), queued.samples.begin() + 2 * 511));
+  EXPECT_EQ(StatedLatency(512, false), 0);
+  EXPECT_EQ(StatedLatency(480, false), 511);
+  EXPECT_EQ(StatedLatency(480, true), 1278);
+  EXPECT_EQ(StatedLatency(1536, true), 0);
+  EXPECT_EQ(StatedLatency(512, true), 767);
+}
+
+TEST_F(RenderTool, RefusesWhatTheEffectCannotTakeInWords) {
+  struct Case {
+    int32_t channels, rate;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, 48000, ": 1 channel; the effect takes 2 (stereo), 6 (5.1) or 8 (7.1)"},
+      {4, 48000, ": 4 channels; the effect takes 2 (stereo), 6 (5.1) or 8 (7.1)"},
+      {2, 22050, ": 22050 Hz; the effect takes 44100 or 48000 Hz"},
+  };
+  for (const Case& c : cases) {
+    const std::string in = Write("bad.wav", c.channels, c.rate, 1000);
+    const Run run = Tool(in + " " + Path("out.wav"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(in + c.message), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(Path("out.wav")));
+  }
+  const Run missing = Tool(Path("none.wav") + " " + Path("out.wav"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find(Path("none.wav") + ": cannot read it as a sound file"), std::string::npos);
+  const std::string in = Write("in.wav", 2, 48000, 1000);
+  const Run noModule = Tool("--module " + Path("none.so") + " " + in + " " + Path("out.wav"));
+  EXPECT_EQ(noModule.status, 1);
+  EXPECT_NE(noModule.output.find("cannot load the effect module " + Path("none.so")), std::string::npos);
+  const Run unwritable = Tool(in + " " + Path("no/such/dir/out.wav"));
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.output.find(Path("no/such/dir/out.wav") + ": cannot write it"), std::string::npos);
+  const Run usage = Tool("--type 9 " + in + " " + Path("out.wav"));
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.output.find("--type"), std::string::npos);
+  const Run help = Tool("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: kzorvosurr-render", 0), 0u);
+}
+
+TEST_F(RenderTool, RendersTheTestSignalAndShowsProgressOnLongFiles) {
+  const Run signal = Tool("--test-signal " + Path("signal.wav"));
+  EXPECT_EQ(signal.status, 0) << signal.output;
+  EXPECT_EQ(ReadFile(Path("signal.wav")).info.frames, 576000);
+  EXPECT_EQ(signal.output.find("Rendering"), std::string::npos);  // 12 s: no progress line
+
+  const std::string in = Write("long.wav", 2, 44100, 21 * 44100);
+  const Run run = Tool(in + " " + Path("out.wav"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("\rRendering " + in + ": 100 %\n"), std::string::npos);
+  EXPECT_EQ(Tool("--quiet " + in + " " + Path("out.wav")).output.find("Rendering"), std::string::npos);
+}
+
+// The module as the tool loads it: its factory through DllGetClassObject,
+// objects through the factory.
+TEST(EffectModule, LoadsTheModuleAndMakesObjects) {
+  std::string error;
+  std::unique_ptr<EffectModule> module = EffectModule::Load(KZORVOSURR_MODULE_FILE, error);
+  ASSERT_NE(module, nullptr) << error;
+  ISurroundEffect* effect = module->CreateEffect(error);
+  ASSERT_NE(effect, nullptr) << error;
+  uint32_t value = 9;
+  EXPECT_EQ(effect->SetParameter(VirtualizerType, 4, &value), E_INVALIDARG);
+  EXPECT_EQ(effect->Release(), 0u);
+  EXPECT_EQ(EffectModule::Load("/nonexistent/module.so", error), nullptr);
+  EXPECT_NE(error.find("cannot load the effect module /nonexistent/module.so"), std::string::npos);
+  EXPECT_EQ(HresultText(E_INVALIDARG), "E_INVALIDARG (0x80070057)");
+  EXPECT_EQ(HresultText(0x12345678), "HRESULT (0x12345678)");
+}
+
+}  // namespace

@@ -1,17 +1,19 @@
-// The complex forward FFT of columns 0 and 1 against FFTW in single precision
+// The complex forward FFT of columns 0 to 3 against FFTW in single precision
 // on the same 32-byte aligned split arrays: FFTW's guru split plan
 // (FFTW_MEASURE), the same plan without SIMD (FFTW_NO_SIMD), and FFTW's
 // interleaved plan. Out of place; the library's transforms get a caller work
-// buffer. Plans are made outside the timed loops. After the runs two tables
-// give ns per transform (the median when repeated) and the ratios of column
-// 0 to each FFTW variant, and of column 1 to column 0 and to each FFTW
-// variant (below 1: the library, or column 1, is faster).
+// buffer. Plans are made outside the timed loops. After the runs a table per
+// column gives ns per transform (the median when repeated) and the ratios of
+// column 0 to each FFTW variant, and of columns 1 to 3 to column 0 and to
+// each FFTW variant (below 1: the library, or the column, is faster).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "bench/chosen_column.h"
 #include "bench/ratio_reporter.h"
 #include "dsp/core/fft_plan_record.h"  // the plan's work-buffer bytes
 #include "dsp/dsp.h"
@@ -61,14 +63,8 @@ int32_t Order(int64_t n) { return __builtin_ctzll(static_cast<uint64_t>(n)); }
 // the dispatch index selects; the index is restored afterwards.
 void Library(benchmark::State& state, int32_t column) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  if (column == CpuVariantSse3 && !__builtin_cpu_supports("sse3")) {
-    state.SkipWithError("no SSE3");
-    return;
-  }
-  struct Index {
-    explicit Index(int32_t column) { CpuVariantIndex = column; }
-    ~Index() { CpuVariantIndex = CpuVariantGeneric; }
-  } index(column);
+  const ChosenColumn chosen(state, column);
+  if (!chosen.Chosen()) return;
   FftPlanRecord* plan = nullptr;
   SplitArrays a(n);
   if (ComplexFftCreate(&plan, Order(n), FftScaleNone, 0) != StatusOk || !a.Ok()) {
@@ -92,6 +88,8 @@ void Library(benchmark::State& state, int32_t column) {
 
 void Column0(benchmark::State& state) { Library(state, CpuVariantGeneric); }
 void Column1(benchmark::State& state) { Library(state, CpuVariantSse3); }
+void Column2(benchmark::State& state) { Library(state, CpuVariantSsse3); }
+void Column3(benchmark::State& state) { Library(state, CpuVariantSse4); }
 
 void FftwSplit(benchmark::State& state, unsigned flags) {
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -146,6 +144,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(Column0)->Apply(Sizes);
 BENCHMARK(Column1)->Apply(Sizes);
+BENCHMARK(Column2)->Apply(Sizes);
+BENCHMARK(Column3)->Apply(Sizes);
 BENCHMARK(FftwSplitMeasure)->Apply(Sizes);
 BENCHMARK(FftwSplitNoSimd)->Apply(Sizes);
 BENCHMARK(FftwInterleaved)->Apply(Sizes);
@@ -155,12 +155,15 @@ BENCHMARK(FftwInterleaved)->Apply(Sizes);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(
-      "points",
-      {{"Complex forward, column 0", "Column0", {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}},
-       {"Complex forward, column 1",
-        "Column1",
-        {"Column0", "FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"}}});
+  const std::vector<std::string> fftw = {"FftwSplitMeasure", "FftwSplitNoSimd", "FftwInterleaved"};
+  std::vector<RatioReporter::Group> groups = {{"Complex forward, column 0", "Column0", fftw}};
+  for (const char* column : {"1", "2", "3"}) {
+    std::vector<std::string> others = {"Column0"};
+    others.insert(others.end(), fftw.begin(), fftw.end());
+    groups.push_back({std::string("Complex forward, column ") + column,
+                      std::string("Column") + column, others});
+  }
+  RatioReporter reporter("points", groups);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fftwf_cleanup();

@@ -1,14 +1,17 @@
-// Column 0's FirProcess on calls of 4096 samples for 64, 300 and 4096 taps,
-// and for 64 taps on calls of 511 and 512 samples, either side of the path
-// rule (direct form up to 511 samples, FFT overlap-save above), beside
+// The FirProcess of columns 0 to 3 (the dispatch index set to the column for
+// the run; columns 1 to 3 skipped on processors without their instruction
+// set) on calls of 4096 samples for 64, 300 and 4096 taps, and for 64 taps on
+// calls of 511 and 512 samples, either side of the path rule (direct form up
+// to 511 samples, FFT overlap-save above), beside
 //   DirectLoop       a plain direct-form loop of the same filter (a sum from
 //                    0 over the taps per output, the past kept in a buffer);
 //   FftwOverlapSave  overlap-save with FFTW's single-precision r2c and c2r
 //                    plans (FFTW_MEASURE) of the library's block length L,
 //                    L - n + 1 outputs per block.
 // Filters and plans are made outside the timed loops. items_per_second is
-// samples per second; after the runs a table gives ns per call (the median
-// when repeated) and the ratio of FirProcess to each of the others.
+// samples per second; after the runs a table per column gives the time per
+// call (the median when repeated) and the ratio of the column's FirProcess
+// to column 0's and to each of the others.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/chosen_column.h"
 #include "bench/ratio_reporter.h"
 #include "dsp/dsp.h"
 
@@ -41,8 +45,10 @@ void Run(benchmark::State& state, const std::vector<float>& x, std::vector<float
   state.SetItemsProcessed(state.iterations() * int64_t(x.size()));
 }
 
-void FirProcessColumn0(benchmark::State& state) {
+void FirProcessColumn(benchmark::State& state, int32_t column) {
   const int32_t n = int32_t(state.range(0)), len = int32_t(state.range(1));
+  const ChosenColumn chosen(state, column);
+  if (!chosen.Chosen()) return;
   const std::vector<float> taps = Signal(size_t(n), 1), x = Signal(size_t(len), 2);
   std::vector<float> y(x.size());
   FirState* fir = nullptr;
@@ -53,6 +59,11 @@ void FirProcessColumn0(benchmark::State& state) {
   Run(state, x, y, [&](const float* src, float* dst) { FirProcess(src, dst, len, fir); });
   FirDestroy(fir);
 }
+
+void FirProcessColumn0(benchmark::State& state) { FirProcessColumn(state, CpuVariantGeneric); }
+void FirProcessColumn1(benchmark::State& state) { FirProcessColumn(state, CpuVariantSse3); }
+void FirProcessColumn2(benchmark::State& state) { FirProcessColumn(state, CpuVariantSsse3); }
+void FirProcessColumn3(benchmark::State& state) { FirProcessColumn(state, CpuVariantSse4); }
 
 void DirectLoop(benchmark::State& state) {
   const int32_t n = int32_t(state.range(0)), len = int32_t(state.range(1));
@@ -124,6 +135,9 @@ void Filters(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(FirProcessColumn0)->Apply(Filters);
+BENCHMARK(FirProcessColumn1)->Apply(Filters);
+BENCHMARK(FirProcessColumn2)->Apply(Filters);
+BENCHMARK(FirProcessColumn3)->Apply(Filters);
 BENCHMARK(DirectLoop)->Apply(Filters);
 BENCHMARK(FftwOverlapSave)->Apply(Filters);
 
@@ -132,7 +146,11 @@ BENCHMARK(FftwOverlapSave)->Apply(Filters);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter("taps/len", {{"FirProcess", "FirProcessColumn0", {"DirectLoop", "FftwOverlapSave"}}});
+  RatioReporter reporter("taps/len",
+                         {{"FirProcess, column 0", "FirProcessColumn0", {"DirectLoop", "FftwOverlapSave"}},
+                          {"FirProcess, column 1", "FirProcessColumn1", {"FirProcessColumn0", "DirectLoop", "FftwOverlapSave"}},
+                          {"FirProcess, column 2", "FirProcessColumn2", {"FirProcessColumn0", "DirectLoop", "FftwOverlapSave"}},
+                          {"FirProcess, column 3", "FirProcessColumn3", {"FirProcessColumn0", "DirectLoop", "FftwOverlapSave"}}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fftwf_cleanup();

@@ -1,16 +1,21 @@
-// Column 0's real forward and inverse FFT against FFTW's single-precision
-// r2c and c2r plans (FFTW_MEASURE, and the same with FFTW_NO_SIMD) on 32-byte
-// aligned arrays, out of place. Column 0 goes through the public entry points
-// with a caller work buffer of the plan's size, so it never allocates. Plans
-// are made outside the timed loops. After the runs, tables give ns per
-// transform (the median when repeated) and the ratio of column 0 to each
-// FFTW plan (below 1: column 0 is faster).
+// The real forward and inverse FFT of columns 0 to 3 against FFTW's
+// single-precision r2c and c2r plans (FFTW_MEASURE, and the same with
+// FFTW_NO_SIMD) on 32-byte aligned arrays, out of place. The library goes
+// through the public entry points, the dispatch index set to the column for
+// the run, with a caller work buffer of the plan's size, so it never
+// allocates; columns 1 to 3 are skipped on processors without their
+// instruction set. Plans are made outside the timed loops. After the runs,
+// tables give ns per transform (the median when repeated) and the ratio of
+// each column to column 0 and to each FFTW plan (below 1: the column is
+// faster).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "bench/chosen_column.h"
 #include "bench/ratio_reporter.h"
 #include "dsp/dsp.h"
 #include "dsp/realfft_fir/real_fft.h"  // the plan's work-buffer size
@@ -48,8 +53,12 @@ class RealArrays {
 
 int32_t Order(int64_t n) { return __builtin_ctzll(static_cast<uint64_t>(n)); }
 
-void Column0(benchmark::State& state, bool inverse) {
+// The library's transform through the public entry points, with the column
+// the dispatch index selects; the index is restored afterwards.
+void Library(benchmark::State& state, int32_t column, bool inverse) {
   const int32_t n = static_cast<int32_t>(state.range(0));
+  const ChosenColumn chosen(state, column);
+  if (!chosen.Chosen()) return;
   FftPlanRecord* plan = nullptr;
   RealArrays a(n);
   int32_t workBytes = 0;
@@ -60,12 +69,14 @@ void Column0(benchmark::State& state, bool inverse) {
   }
   std::vector<uint8_t> work(size_t(workBytes) + 1);
   a.Fill();
+  const auto transform = inverse ? RealFftInverse : RealFftForward;
+  if (transform(a.Src(), a.Dst(), plan, work.data()) != StatusOk) {
+    state.SkipWithError("the transform failed");
+    RealFftDestroy(plan);
+    return;
+  }
   for (auto _ : state) {
-    if (inverse) {
-      RealFftInverse(a.Src(), a.Dst(), plan, work.data());
-    } else {
-      RealFftForward(a.Src(), a.Dst(), plan, work.data());
-    }
+    transform(a.Src(), a.Dst(), plan, work.data());
     benchmark::DoNotOptimize(a.Dst());
     benchmark::ClobberMemory();
   }
@@ -97,22 +108,34 @@ void Fftw(benchmark::State& state, bool inverse, unsigned flags) {
   fftwf_destroy_plan(plan);
 }
 
-void Column0Forward(benchmark::State& state) { Column0(state, false); }
-void Column0Inverse(benchmark::State& state) { Column0(state, true); }
+void Column0Forward(benchmark::State& state) { Library(state, CpuVariantGeneric, false); }
+void Column1Forward(benchmark::State& state) { Library(state, CpuVariantSse3, false); }
+void Column2Forward(benchmark::State& state) { Library(state, CpuVariantSsse3, false); }
+void Column3Forward(benchmark::State& state) { Library(state, CpuVariantSse4, false); }
+void Column0Inverse(benchmark::State& state) { Library(state, CpuVariantGeneric, true); }
+void Column1Inverse(benchmark::State& state) { Library(state, CpuVariantSse3, true); }
+void Column2Inverse(benchmark::State& state) { Library(state, CpuVariantSsse3, true); }
+void Column3Inverse(benchmark::State& state) { Library(state, CpuVariantSse4, true); }
 void FftwR2cMeasure(benchmark::State& state) { Fftw(state, false, FFTW_MEASURE); }
 void FftwR2cNoSimd(benchmark::State& state) { Fftw(state, false, FFTW_MEASURE | FFTW_NO_SIMD); }
 void FftwC2rMeasure(benchmark::State& state) { Fftw(state, true, FFTW_MEASURE); }
 void FftwC2rNoSimd(benchmark::State& state) { Fftw(state, true, FFTW_MEASURE | FFTW_NO_SIMD); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {512, 1024, 4096, 65536}) b->Arg(n);
+  for (int64_t n : {64, 512, 1024, 4096, 65536}) b->Arg(n);
   b->Unit(benchmark::kNanosecond);
 }
 
 BENCHMARK(Column0Forward)->Apply(Sizes);
+BENCHMARK(Column1Forward)->Apply(Sizes);
+BENCHMARK(Column2Forward)->Apply(Sizes);
+BENCHMARK(Column3Forward)->Apply(Sizes);
 BENCHMARK(FftwR2cMeasure)->Apply(Sizes);
 BENCHMARK(FftwR2cNoSimd)->Apply(Sizes);
 BENCHMARK(Column0Inverse)->Apply(Sizes);
+BENCHMARK(Column1Inverse)->Apply(Sizes);
+BENCHMARK(Column2Inverse)->Apply(Sizes);
+BENCHMARK(Column3Inverse)->Apply(Sizes);
 BENCHMARK(FftwC2rMeasure)->Apply(Sizes);
 BENCHMARK(FftwC2rNoSimd)->Apply(Sizes);
 
@@ -121,8 +144,20 @@ BENCHMARK(FftwC2rNoSimd)->Apply(Sizes);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter("points", {{"Real forward", "Column0Forward", {"FftwR2cMeasure", "FftwR2cNoSimd"}},
-                                    {"Real inverse", "Column0Inverse", {"FftwC2rMeasure", "FftwC2rNoSimd"}}});
+  std::vector<RatioReporter::Group> groups;
+  for (const char* direction : {"Forward", "Inverse"}) {
+    const bool forward = direction[0] == 'F';
+    const std::vector<std::string> fftw = forward ? std::vector<std::string>{"FftwR2cMeasure", "FftwR2cNoSimd"}
+                                                  : std::vector<std::string>{"FftwC2rMeasure", "FftwC2rNoSimd"};
+    for (const char* column : {"0", "1", "2", "3"}) {
+      std::vector<std::string> others;
+      if (column[0] != '0') others.push_back(std::string("Column0") + direction);
+      others.insert(others.end(), fftw.begin(), fftw.end());
+      groups.push_back({std::string(forward ? "Real forward, column " : "Real inverse, column ") + column,
+                        std::string("Column") + column + direction, others});
+    }
+  }
+  RatioReporter reporter("points", groups);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fftwf_cleanup();

@@ -38,9 +38,6 @@ inline constexpr int32_t ErrIirOrder = -25;                // IIR order <= 0
 inline constexpr int32_t ErrFirTapCount = -26;             // FIR tap count <= 0
 inline constexpr int32_t WarnOtherVendor = 20;             // column set; other vendor
 inline constexpr int32_t WarnCpuCodeRejected = 21;         // code unknown; column kept
-// The operation has no build in this column yet: nothing was done, no out
-// pointer was written.
-inline constexpr int32_t ErrNotBuilt = -1;
 // The two warnings come from the column selection (cpu_variant_select.h); no
 // operation below returns them.
 
@@ -97,8 +94,7 @@ int32_t ZeroFloats(float* destination, int32_t count);
 // stored and not used. ErrNullPointer (out null), ErrOrderRange (order
 // outside 0..30), ErrScaleOption (not 1, 2, 4 or 8), ErrNoMemory (in column
 // 0 for orders 28 to 30, whose byte counts do not fit 32 bits, and in every
-// column for an allocation that fails), else StatusOk. Columns 1 to 3 make
-// orders 0..3 as column 0 does and answer ErrNotBuilt for orders 4 and up.
+// column for an allocation that fails), else StatusOk.
 int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
                          int32_t hint);
 // X[k] = sum x[n] exp(-2 pi i n k / N), times the plan's forward factor.
@@ -108,11 +104,11 @@ int32_t ComplexFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption
 // buffer is used from its first 32-byte boundary. Column 0 needs no work
 // buffer up to 4096 points and at most 32768 bytes above, so 32768 + 32
 // bytes always suffice there; 512 points never allocate.
-// Column 1 needs 8N bytes (plus 32 for the alignment) from 16 points on.
+// Columns 1 to 3 need 8N bytes (plus 32 for the alignment) from 16 points
+// up to their direct limits (2^16 and 2^17 points), and at most that above.
 // ErrNullPointer (plan null), ErrTagMismatch (not a complex plan),
 // ErrNullPointer (a data array null), ErrNoMemory (the plan needs a work
-// buffer, none is given and none can be allocated), else StatusOk; columns 2
-// and 3 answer ErrNotBuilt for plans of order 4 and above.
+// buffer, none is given and none can be allocated), else StatusOk.
 int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,
                           float* dstIm, const FftPlanRecord* plan, uint8_t* work);
 // Every column: ErrNullPointer (plan null), ErrTagMismatch (not a complex
@@ -120,12 +116,12 @@ int32_t ComplexFftForward(const float* srcRe, const float* srcIm, float* dstRe,
 int32_t ComplexFftDestroy(FftPlanRecord* plan);
 
 // ---- Real FFT --------------------------------------------------------------
-// A plan for N = 2^order real points (order 0..27 in column 0) with one scale
-// option; hint is stored and not used. ErrNullPointer (out null),
+// A plan for N = 2^order real points (order 0..27 in every column) with one
+// scale option; hint is stored and not used. ErrNullPointer (out null),
 // ErrOrderRange (order outside 0..30), ErrScaleOption (not 1, 2, 4 or 8),
-// ErrNoMemory (orders whose plan would exceed INT32_MAX bytes, and an
-// allocation that fails), else StatusOk. Columns 1 to 3 make plans of orders
-// 0..3 only for now and answer ErrNotBuilt for larger ones.
+// ErrNoMemory (orders 28 to 30, whose plan would exceed INT32_MAX bytes or
+// whose complex part 2^27 points, and an allocation that fails), else
+// StatusOk.
 int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
                       int32_t hint);
 // Forward: X[k] = sum x[n] exp(-2 pi i n k / N), k = 0..N/2, times the plan's
@@ -137,8 +133,8 @@ int32_t RealFftCreate(FftPlanRecord** out, int32_t order, int32_t scaleOption,
 // src and dst are the same array or do not overlap; in place gives the same
 // bits as out of place, and the inverse leaves a distinct src unchanged.
 // ErrNullPointer (plan null), ErrTagMismatch (not a real plan),
-// ErrNullPointer (an array null), ErrNotBuilt (columns 1 to 3, orders above
-// 3), ErrNoMemory (a needed work buffer cannot be allocated), else StatusOk;
+// ErrNullPointer (an array null), ErrNoMemory (a needed work buffer cannot
+// be allocated), else StatusOk;
 // nothing is written on failure. work may be null, and the transform then
 // allocates what it needs for the call; a caller buffer is used from its
 // first 32-byte boundary. Column 0 needs none up to 8192 points and at most
@@ -159,9 +155,8 @@ int32_t RealFftDestroy(FftPlanRecord* plan);
 // past inputs, newest first, or is null for silence. ErrNullPointer (out or
 // taps), ErrFirTapCount (tapCount <= 0), ErrOrderRange (2^29 taps or more),
 // ErrNoMemory, else StatusOk; nothing stays allocated on failure. Filters of
-// 64 taps or more run calls longer than 511 samples by FFT overlap-save;
-// columns 1 to 3 answer ErrNotBuilt for them for now. The filter allocates
-// nothing after creation.
+// 64 taps or more run calls longer than 511 samples by FFT overlap-save. The
+// filter allocates nothing after creation.
 int32_t FirCreate(FirState** out, const float* taps, int32_t tapCount,
                   const float* delayLine);
 // ErrNullPointer (state, src, dst), ErrSize (length <= 0), ErrTagMismatch

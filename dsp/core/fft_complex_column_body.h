@@ -6,7 +6,6 @@
 #include "dsp/core/fft_complex_column.h"
 #include "dsp/core/fft_forward_front.h"
 #include "dsp/core/fft_plan_steps.h"
-#include "dsp/core/pending_operations.h"
 #include "dsp/core/vector_ops.h"
 #include "dsp/fft_sse3/fft_column_traits.h"
 #include "dsp/fft_sse3/split_fft_fused.h"
@@ -23,36 +22,32 @@ namespace {
 template <typename Column>
 int32_t ColumnTransform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                         const FftPlanRecord* plan, float* work) {
-  if constexpr (FftColumnTraits<Column>::kSplitKernels) {
-    const int32_t order = plan->order;
-    const int32_t n = int32_t{1} << order;
-    constexpr int32_t kLimit = FftColumnTraits<Column>::kDirectLimit;
-    if (order > kLimit) {
-      SplitLargeFftDriver<Column>::SplitLargeFft(plan, srcRe, srcIm, dstRe, dstIm, order, work);
-      return StatusOk;
-    }
-    if (order < kLimit) {
-      SplitFusedFft<Column>::SplitFftFusedForward(srcRe, srcIm, dstRe, dstIm, n, plan->twiddles,
-                                                  plan->bitReverseTable, work);
-    } else {
-      using Reverse = BitReverseKernels<Column>;
-      for (const auto& [src, dst] : {std::pair{srcRe, dstRe}, std::pair{srcIm, dstIm}}) {
-        if (src == dst) {
-          Reverse::BitReverseBlocksInPlaceF32(dst, n, plan->bitReverseTable);
-        } else {
-          Reverse::BitReverseBlocksCopyF32(src, dst, n, plan->bitReverseTable);
-        }
-      }
-      SplitFftPasses<Column>::SplitFftPassesForward(dstRe, dstIm, uint64_t(n), plan->twiddles, work);
-    }
-    if (plan->scaleForward != 0) {
-      VectorOps<Column>::ScaleFloatsInPlace(plan->scaleFactor, dstRe, n);
-      VectorOps<Column>::ScaleFloatsInPlace(plan->scaleFactor, dstIm, n);
-    }
+  const int32_t order = plan->order;
+  const int32_t n = int32_t{1} << order;
+  constexpr int32_t kLimit = FftColumnTraits<Column>::kDirectLimit;
+  if (order > kLimit) {
+    SplitLargeFftDriver<Column>::SplitLargeFft(plan, srcRe, srcIm, dstRe, dstIm, order, work);
     return StatusOk;
-  } else {
-    return pending::SplitFftColumnTransform(srcRe, srcIm, dstRe, dstIm, plan, work);
   }
+  if (order < kLimit) {
+    SplitFusedFft<Column>::SplitFftFusedForward(srcRe, srcIm, dstRe, dstIm, n, plan->twiddles,
+                                                plan->bitReverseTable, work);
+  } else {
+    using Reverse = BitReverseKernels<Column>;
+    for (const auto& [src, dst] : {std::pair{srcRe, dstRe}, std::pair{srcIm, dstIm}}) {
+      if (src == dst) {
+        Reverse::BitReverseBlocksInPlaceF32(dst, n, plan->bitReverseTable);
+      } else {
+        Reverse::BitReverseBlocksCopyF32(src, dst, n, plan->bitReverseTable);
+      }
+    }
+    SplitFftPasses<Column>::SplitFftPassesForward(dstRe, dstIm, uint64_t(n), plan->twiddles, work);
+  }
+  if (plan->scaleForward != 0) {
+    VectorOps<Column>::ScaleFloatsInPlace(plan->scaleFactor, dstRe, n);
+    VectorOps<Column>::ScaleFloatsInPlace(plan->scaleFactor, dstIm, n);
+  }
+  return StatusOk;
 }
 
 }  // namespace

@@ -70,3 +70,5 @@ struct BitReverseKernels {
 };
 
 extern template struct BitReverseKernels<column1::Column>;
+extern template struct BitReverseKernels<column2::Column>;
+extern template struct BitReverseKernels<column3::Column>;

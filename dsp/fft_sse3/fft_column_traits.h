@@ -21,9 +21,9 @@
 // - kLastInterleavedTileCopyOrder: the same for the interleaved drivers (0:
 //   never; the source is copied and reversed in place from the blocked
 //   order on).
-// - kSplitKernels: the column's split transform kernels are built; until
-//   they are, its ComplexFftForward answers orders 4 and above with
-//   StatusNotBuilt.
+// - kSixteenPointCode: the interleaved fused kernels run 16 points in
+//   registers from the first load to the last store (else through the
+//   first pass and one last radix-4 stage, as every larger length).
 // - TableColumn: the column whose table builders serve this one (columns 2
 //   and 3 share one build); PairsFromColumn0: the blocked table's pair list
 //   comes from column 0's BuildBitReversePairs.
@@ -46,7 +46,7 @@ struct FftColumnTraits<column1::Column> {
   static constexpr bool kPairedRadix4Columns = false;
   static constexpr int32_t kLastSplitTileCopyOrder = 30;
   static constexpr int32_t kLastInterleavedTileCopyOrder = 0;
-  static constexpr bool kSplitKernels = true;
+  static constexpr bool kSixteenPointCode = true;
   using TableColumn = column1::Column;
 
   static constexpr int32_t StageRadix(int32_t m, int32_t d) {
@@ -69,7 +69,7 @@ struct Ssse3FftTraits {
   static constexpr bool kPairedRadix4Columns = true;
   static constexpr int32_t kLastSplitTileCopyOrder = 19;
   static constexpr int32_t kLastInterleavedTileCopyOrder = 20;
-  static constexpr bool kSplitKernels = false;
+  static constexpr bool kSixteenPointCode = false;
   using TableColumn = column2::Column;
 
   static constexpr int32_t StageRadix(int32_t m, int32_t d) { return (m - d) % 3 == 0 ? 8 : 4; }

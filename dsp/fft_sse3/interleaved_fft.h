@@ -1,19 +1,20 @@
 // The interleaved FFT kernels of the four-lane columns (complex values as
 // float pairs, real part first) on the column's stage plan; column 1 builds
-// them here. Forward X[k] = sum x[j] exp(-2 pi i j k / n); the inverses use
-// exp(+2 pi i j k / n) and read the same tables. Nothing scales and nothing
-// is checked.
+// them here, columns 2 and 3 in their own files. Forward X[k] = sum x[j]
+// exp(-2 pi i j k / n); the inverses use exp(+2 pi i j k / n) and read the
+// same tables. Nothing scales and nothing is checked.
 //
 // FftFusedForward / FftFusedInverse: n = 2^m, 3 <= m <= the column's direct
 // limit, natural order in and out, the bit reversal folded into the first
 // radix-4 pass (the BitReverseIndexTable and SimdTwiddleRecord table of
 // order m). Source and destination need float alignment only; the
-// destination is the source or overlaps nothing. n = 8 and n = 16 run in
-// registers from the first load to the last store (n = 8 reads no table,
-// n = 16 only the twiddle table's one record; null is fine for what is not
-// read) and touch no work buffer. From n = 32 a destination 16-byte aligned
-// and distinct from the source is the work area, so work is not touched;
-// otherwise work (8n bytes, 16-byte aligned, overlapping neither) is.
+// destination is the source or overlaps nothing. n = 8 runs in registers
+// from the first load to the last store, reads no table and touches no work
+// buffer (null is fine for what is not read). So does n = 16 in a column
+// with kSixteenPointCode, reading only the twiddle table's one record. From
+// the next length on, a destination 16-byte aligned and distinct from the
+// source is the work area, so work is not touched; otherwise work (8n
+// bytes, 16-byte aligned, overlapping neither) is.
 //
 // FftPassesForward / FftPassesInverse: n = 2^m, 6 <= m <= the direct limit,
 // in place on data already in bit-reversed order (position p holding
@@ -41,3 +42,5 @@ struct InterleavedFft {
 };
 
 extern template struct InterleavedFft<column1::Column>;
+extern template struct InterleavedFft<column2::Column>;
+extern template struct InterleavedFft<column3::Column>;

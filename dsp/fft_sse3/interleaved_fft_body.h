@@ -5,6 +5,7 @@
 
 #include "dsp/core/byte_access.h"
 #include "dsp/fft_sse3/eight_point.h"
+#include "dsp/fft_sse3/fft_column_traits.h"
 #include "dsp/fft_sse3/interleaved_fft.h"
 #include "dsp/fft_sse3/simd_fft_constants.h"
 #include "dsp/fft_sse3/soa_outputs.h"
@@ -150,7 +151,9 @@ void Fused(const float* source, float* destination, uint64_t count, const float*
            const int32_t* table, float* work) {
   const int64_t n = static_cast<int64_t>(count);
   if (n == 8) return EightValues<Column, Forward>(source, destination);
-  if (n == 16) return SixteenValues<Column, Forward>(source, destination, twiddles);
+  if (n == 16 && FftColumnTraits<Column>::kSixteenPointCode) {
+    return SixteenValues<Column, Forward>(source, destination, twiddles);
+  }
   // Work area: the destination when it is a separate, 16-byte aligned array.
   float* area = destination != source && IsAligned(destination, 16) ? destination : work;
   if (IsAligned(source, 16)) {

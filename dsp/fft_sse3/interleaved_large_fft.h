@@ -1,6 +1,7 @@
 // The large-order drivers of the four-lane columns on interleaved complex
 // data (the half-length transforms of the real FFT above the column's
-// direct limit; column 1 builds them here for m = 17 .. 29): N = 2^m points
+// direct limit; column 1 builds them here for m = 17 .. 29, columns 2 and 3
+// in their own files for m = 18 .. 29): N = 2^m points
 // by the four-step decomposition of the plan's large-order tables. The
 // source is bit-reversed into the destination, the rows are transformed
 // (FftPassesForward / FftPassesInverse with the SoaBlock result, or one
@@ -35,3 +36,5 @@ struct InterleavedLargeFft {
 };
 
 extern template struct InterleavedLargeFft<column1::Column>;
+extern template struct InterleavedLargeFft<column2::Column>;
+extern template struct InterleavedLargeFft<column3::Column>;

@@ -1,5 +1,7 @@
 // The split and merge twiddles of the real FFT of the four-lane columns
-// (column 1 builds them here), N = 2^order real points, order >= 4: N/4
+// (column 1 builds them here; columns 2 and 3 each have their own split
+// twiddles and share column 2's merge twiddles), N = 2^order real points,
+// order >= 4: N/4
 // complex values for i = 1 .. N/4 (not from 0), in records of four bins i =
 // 4g + 1 .. 4g + 4: their four real parts, then their four imaginary parts
 // (32 bytes). Read from a quarter sine table of sineOrder >= order with the
@@ -26,3 +28,7 @@ struct RealFftTwiddles {
 };
 
 extern template struct RealFftTwiddles<column1::Column>;
+extern template struct RealFftTwiddles<column2::Column>;
+extern template float* RealFftTwiddles<column3::Column>::BuildRealSplitTwiddles(int32_t,
+                                                                                const float*,
+                                                                                int32_t, float*);

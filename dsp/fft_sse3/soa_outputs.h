@@ -32,6 +32,17 @@ inline void StoreFloats(float* p, __m128 v) {
   }
 }
 
+// Aligned stores, or 8-byte halves.
+template <bool Aligned>
+inline void StoreRow(float* p, __m128 v) {
+  if constexpr (Aligned) {
+    _mm_store_ps(p, v);
+  } else {
+    _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p + 2), v);
+  }
+}
+
 template <bool Aligned>
 struct ToBlocks {
   static constexpr bool kAligned = Aligned;

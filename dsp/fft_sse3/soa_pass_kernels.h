@@ -55,3 +55,5 @@ struct SoaPassKernels {
 };
 
 extern template struct SoaPassKernels<column1::Column>;
+extern template struct SoaPassKernels<column2::Column>;
+extern template struct SoaPassKernels<column3::Column>;

@@ -37,17 +37,6 @@ void GatherSplit(const float* re, const float* im, float* work, int64_t stride, 
   }
 }
 
-// Aligned stores, or 8-byte halves.
-template <bool Aligned>
-inline void StoreRow(float* p, __m128 v) {
-  if constexpr (Aligned) {
-    _mm_store_ps(p, v);
-  } else {
-    _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(p + 2), v);
-  }
-}
-
 template <bool Aligned>
 void ScatterSplit(float* re, float* im, const float* work, int64_t stride, int64_t rows,
                   int64_t width) {

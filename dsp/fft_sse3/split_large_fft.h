@@ -1,5 +1,5 @@
-// Column 1's forward transform of the orders above its direct limit (17 to
-// 27; plans of 28 to 30 are refused) on split arrays, by the four-step
+// The forward transform of the orders above the column's direct limit (17
+// or 18 to 27; plans of 28 to 30 are refused) on split arrays, by the four-step
 // decomposition of the plan's large-order tables: each array bit-reversed
 // into its destination, the rows transformed (SplitFftPassesForward, or one
 // level deeper), each scaled by the plan's factor right after its innermost
@@ -25,3 +25,5 @@ struct SplitLargeFftDriver {
 };
 
 extern template struct SplitLargeFftDriver<column1::Column>;
+extern template struct SplitLargeFftDriver<column2::Column>;
+extern template struct SplitLargeFftDriver<column3::Column>;

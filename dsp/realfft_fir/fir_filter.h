@@ -20,9 +20,8 @@
 // One template over the column (columnN::Fir), instantiated by each column's
 // file: fir_filter.cpp (column 0), fir_filter_sse3.cpp (column 1),
 // fir_filter_ssse3.cpp (columns 2 and 3). Columns 1 to 3 run their direct
-// form on their FirKernelDirect and the four-fold taps. Their FFT path waits
-// for the columns' real transforms above 8 points, so FirCreate refuses 64
-// taps or more there for now (with the status of the inner plan's creation).
+// form on their FirKernelDirect and the four-fold taps, and their FFT path
+// on their own real transforms.
 template <typename Column>
 struct ColumnFir {
   // Row 1. ErrNullPointer (out or taps), ErrFirTapCount (n <= 0), then

@@ -23,12 +23,10 @@ struct RealFftColumnTraits<column0::Column> {
   static constexpr auto RealSplitForward = column0::RealSpectrumKernels::RealSplitForward;
   static constexpr auto RealMergeInverse = column0::RealSpectrumKernels::RealMergeInverse;
 
-  static int32_t ServicesStatus() { return StatusOk; }
   static int64_t DirectWorkBytes(int64_t) { return 0; }
 
-  static int32_t LargeTableSize(int32_t h, int64_t* plan, int64_t* scratch, int64_t* work) {
+  static void LargeTableSize(int32_t h, int64_t* plan, int64_t* scratch, int64_t* work) {
     column0::LargeFftTableSize(h, plan, scratch, work);
-    return StatusOk;
   }
 
   static uint8_t* BuildDirectTables(FftPlanRecord* plan, int32_t h, const float* sine,

@@ -17,10 +17,9 @@
 //
 // Every operation exists once per dispatch column. A plan is laid out for the
 // column whose RealFftCreate made it and is run only by that column's
-// transforms. Columns 1 to 3 run orders 0..3 on their small kernels; their
-// larger orders need those columns' FFT kernel services, and until those are
-// present their creates refuse such orders (before allocating) and their
-// transforms refuse to run them, with ErrNotBuilt.
+// transforms. Columns 1 to 3 run orders 0..3 on their small kernels and
+// larger ones on their own FFT kernels. Every column refuses orders whose
+// complex part would exceed 2^27 points (orders 29 and 30) with ErrNoMemory.
 #pragma once
 
 #include <cstdint>

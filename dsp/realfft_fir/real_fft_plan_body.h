@@ -1,12 +1,11 @@
 // The real plan's sizing, building and create, written once over a column's
 // traits C and instantiated by each column's file. C provides:
 //   kDirectLimit              largest complex order on the direct tables
-//   ServicesStatus()          StatusOk, or why orders 4 and above cannot run
 //   ZeroBytesChecked          the column's header zero fill
 //   DirectWorkBytes(m)        workBytes of an m-point complex part on the
 //                             direct tables
 //   LargeTableSize(h, ...)    the large-order counts of a 2^h-point complex
-//                             part, as a status
+//                             part, in 64 bits
 //   BuildDirectTables(plan, h, sine, sineOrder)
 //                             the direct tables from bitReverseTable on; sets
 //                             twiddles and workBytes, returns the aligned end
@@ -27,6 +26,9 @@ namespace {
 // Orders up to 10 take their sines from SineTable1024 and need no scratch.
 inline constexpr int32_t kLargestTableFreeOrder = 10;
 
+// The large-order drivers are made for complex parts up to 2^27 points.
+inline constexpr int32_t kLargestComplexOrder = 27;
+
 constexpr int64_t RoundDown32(int64_t bytes) { return bytes & ~int64_t{31}; }
 
 // The bit-reversal table of the m-point complex part, from the header's end.
@@ -44,13 +46,13 @@ int32_t RealPlanSizes(int32_t order, int32_t option, int32_t, int32_t* planBytes
 
   const int64_t n = int64_t{1} << order, m = n / 2;
   const int32_t h = order - 1;
+  if (h > kLargestComplexOrder) return ErrNoMemory;
   int64_t plan = 0, scratch = 0, work = 0;
   if (h <= C::kDirectLimit) {
     plan = RoundDown32(8 * m + 39);
     work = C::DirectWorkBytes(m);
   } else {
-    status = C::LargeTableSize(h, &plan, &scratch, &work);
-    if (status != StatusOk) return status;
+    C::LargeTableSize(h, &plan, &scratch, &work);
   }
   // Split and merge twiddles, and the header with its alignment.
   plan += BitReverseReserve(m) + 2 * RoundDown32((n / 4) * 8 + 31) + 192;
@@ -62,16 +64,6 @@ int32_t RealPlanSizes(int32_t order, int32_t option, int32_t, int32_t* planBytes
   *scratchBytes = static_cast<int32_t>(scratch);
   *workBytes = static_cast<int32_t>(work);
   return StatusOk;
-}
-
-// The sizing of a plan the column can build: also refused while the column
-// lacks the services that orders 4 and above need.
-template <typename C>
-int32_t BuildableRealPlanSizes(int32_t order, int32_t option, int32_t hint, int32_t* planBytes,
-                               int32_t* scratchBytes, int32_t* workBytes) {
-  const int32_t status = RealPlanSizes<C>(order, option, hint, planBytes, scratchBytes, workBytes);
-  if (status != StatusOk || order <= kLargestSmallOrder) return status;
-  return C::ServicesStatus();
 }
 
 template <typename C>
@@ -86,7 +78,7 @@ int32_t BuildRealPlan(FftPlanRecord** out, int32_t order, int32_t option, int32_
   if (order > kLargestSmallOrder) {
     int32_t planBytes = 0, scratchBytes = 0, workBytes = 0;
     const int32_t status =
-        BuildableRealPlanSizes<C>(order, option, hint, &planBytes, &scratchBytes, &workBytes);
+        RealPlanSizes<C>(order, option, hint, &planBytes, &scratchBytes, &workBytes);
     if (status != StatusOk) return status;
   }
 
@@ -133,7 +125,7 @@ int32_t BuildRealPlan(FftPlanRecord** out, int32_t order, int32_t option, int32_
 
 template <typename C>
 int32_t CreateRealPlan(FftPlanRecord** out, int32_t order, int32_t option, int32_t hint) {
-  return MakeSplitPlan<BuildableRealPlanSizes<C>, BuildRealPlan<C>>(out, order, option, hint);
+  return MakeSplitPlan<RealPlanSizes<C>, BuildRealPlan<C>>(out, order, option, hint);
 }
 
 inline int32_t RealPlanWorkSize(const FftPlanRecord* plan, int32_t* bytes) {

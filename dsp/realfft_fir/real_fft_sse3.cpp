@@ -8,9 +8,9 @@
 
 namespace {
 
-// What column 1 hands its work to. The FFT kernel services are stand-ins
-// until the column's kernels land; each is wired in by a line here.
-struct Column1Services : PendingFftKernelServices {
+// What column 1 hands its work to besides its FFT kernels.
+struct Column1Services {
+  using Column = column1::Column;
   static constexpr int32_t kColumn = CpuVariantSse3;
   static constexpr int32_t kFusedLimit = 15;
   static constexpr const RealFftKernelTable* NyquistSecondKernels = &column0::NyquistSecondKernels;

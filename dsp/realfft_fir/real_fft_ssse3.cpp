@@ -9,11 +9,11 @@
 
 namespace {
 
-// What column 2 or 3 hands its work to: the column's own build where each has
-// one, else the build both share. The FFT kernel services are stand-ins until
-// the columns' kernels land; each is wired in by a line here.
-template <typename Column>
-struct Ssse3Services : PendingFftKernelServices {
+// What column 2 or 3 hands its work to besides its FFT kernels: the
+// column's own build where each has one, else the build both share.
+template <typename ColumnTag>
+struct Ssse3Services {
+  using Column = ColumnTag;
   static constexpr int32_t kColumn = Column::kIndex;
   static constexpr int32_t kFusedLimit = 16;
   static constexpr const RealFftKernelTable* NyquistSecondKernels = &column2::NyquistSecondKernels;

@@ -56,13 +56,6 @@ class TransformWork {
   bool allocated_ = false;
 };
 
-// Orders 4 and above: the column's services and the work buffer.
-template <typename C>
-int32_t PrepareLargerOrder(const FftPlanRecord* plan, uint8_t* work, TransformWork& buffer) {
-  const int32_t status = C::ServicesStatus();
-  return status != StatusOk ? status : buffer.Acquire(plan, work);
-}
-
 inline int32_t CheckRealTransform(const float* src, const float* dst, const FftPlanRecord* plan) {
   if (plan == nullptr) return ErrNullPointer;
   if (plan->id != FftPlanIdReal) return ErrTagMismatch;
@@ -125,7 +118,7 @@ int32_t RealForward(const float* src, float* dst, const FftPlanRecord* plan, uin
     return StatusOk;
   }
   TransformWork buffer;
-  if ((status = PrepareLargerOrder<C>(plan, work, buffer)) != StatusOk) return status;
+  if ((status = buffer.Acquire(plan, work)) != StatusOk) return status;
 
   // The samples as n/2 complex values x[2j] + i x[2j+1].
   C::ForwardComplex(plan, src, dst, order - 1, buffer.Buffer());
@@ -158,7 +151,7 @@ int32_t RealInverse(const float* src, float* dst, const FftPlanRecord* plan, uin
     return StatusOk;
   }
   TransformWork buffer;
-  if ((status = PrepareLargerOrder<C>(plan, work, buffer)) != StatusOk) return status;
+  if ((status = buffer.Acquire(plan, work)) != StatusOk) return status;
 
   if (Layout == HalfSpectrum::NyquistLast) {
     ShiftBinsUp(src, dst, n);

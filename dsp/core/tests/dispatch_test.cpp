@@ -11,7 +11,6 @@
 #include "dsp/core/fft_complex_forward.h"
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/vector_ops.h"
-#include "dsp/core/pending_operations.h"
 #include "dsp/core/tests/support/scripted_cpuid.h"
 #include "dsp/dsp.h"
 #include "dsp/iir/iir_create.h"
@@ -25,7 +24,7 @@ TEST(StatusCodes, HaveTheirValues) {
       {ErrNoMemory, -9},     {ErrZeroLeadingCoefficient, -10},
       {ErrOrderRange, -15},  {ErrScaleOption, -16}, {ErrTagMismatch, -17},
       {ErrIirOrder, -25},    {ErrFirTapCount, -26}, {WarnOtherVendor, 20},
-      {WarnCpuCodeRejected, 21}, {ErrNotBuilt, -1}};
+      {WarnCpuCodeRejected, 21}};
   for (const auto& [code, value] : codes) EXPECT_EQ(code, value);
   EXPECT_EQ(FftScaleForward, 1);
   EXPECT_EQ(FftScaleInverse, 2);
@@ -139,63 +138,9 @@ TEST(Dispatch, EntryPointsFollowTheIndex) {
   CpuVariantIndex = 0;
 }
 
-// Operations not built yet answer with a failure and leave their outputs.
-TEST(Dispatch, PendingOperationsReportFailure) {
-  const float sentinel = 123.0f;
-  float buffer[16];
-  for (float& v : buffer) v = sentinel;
-  FftPlanRecord* plan = nullptr;
-
-  const int32_t statuses[] = {
-      pending::SplitFftColumnPlanSizes(4, FftScaleNone, 0, nullptr, nullptr, nullptr),
-      pending::SplitFftColumnBuildPlan(&plan, 4, FftScaleNone, 0, nullptr, nullptr),
-      pending::SplitFftColumnTransform(buffer, buffer, buffer, buffer, plan, buffer),
-      pending::SimdFftKernelServices(),
-  };
-  for (int32_t status : statuses) EXPECT_EQ(status, ErrNotBuilt);
-  EXPECT_EQ(plan, nullptr);
-  for (float v : buffer) EXPECT_EQ(v, sentinel);
-}
-
-// The FFT kernel services of columns 1 to 3 that have not landed write
-// nothing; their builders return the destination they were given.
-TEST(Dispatch, PendingKernelServicesWriteNothing) {
-  const float sentinel = 123.0f;
-  float data[64], other[64];
-  int32_t table[16];
-  for (float& v : data) v = sentinel;
-  for (float& v : other) v = sentinel;
-  for (int32_t& v : table) v = 77;
-  FftPlanRecord* plan = nullptr;
-  ASSERT_EQ(ComplexFftCreate(&plan, 5, FftScaleNone, 0), StatusOk);
-  int32_t p = -1, s = -1, w = -1;
-  pending::LargeFftTableSize(20, &p, &s, &w);
-  EXPECT_EQ(p, -1);
-  EXPECT_EQ(s, -1);
-  EXPECT_EQ(w, -1);
-  EXPECT_EQ(pending::BuildSineTable(12, data), data);
-  EXPECT_EQ(pending::BuildBitReverseIndex(5, table), table);
-  EXPECT_EQ(pending::BuildSimdTwiddles(5, other, 10, data), data);
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(data);
-  EXPECT_EQ(pending::BuildLargeFftTables(plan, 18, other, 18, bytes, bytes), bytes);
-  EXPECT_EQ(pending::BuildRealSplitTwiddles(6, other, 10, data), data);
-  EXPECT_EQ(pending::BuildQuarterTwiddles(6, other, 10, data), data);
-  pending::BitReverseBlocksInPlaceCF32(data, 16, table);
-  pending::BitReverseBlocksCopyCF32(other, data, 16, table);
-  pending::FftFusedForward(other, data, 16, other, table, other);
-  pending::FftFusedInverse(other, data, 16, other, table, other);
-  pending::FftPassesForward(data, 16, other, other, 1);
-  pending::FftPassesInverse(data, 16, other, other, 1);
-  pending::LargeFftForward(plan, other, data, 17, other);
-  pending::LargeFftInverse(plan, other, data, 17, other);
-  for (float v : data) EXPECT_EQ(v, sentinel);
-  for (float v : other) EXPECT_EQ(v, sentinel);
-  for (int32_t v : table) EXPECT_EQ(v, 77);
-  EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
-}
-
 // The real FFT's entry points continue in the column the index names: every
-// column runs the small orders, columns 1 to 3 refuse larger ones for now.
+// column runs the small orders; the larger ones are checked column by column
+// in the real FFT's own tests.
 TEST(Dispatch, RealFftEntryPointsFollowIndex) {
   for (int32_t c = 0; c < CpuVariantColumns; ++c) {
     CpuVariantIndex = c;
@@ -208,14 +153,6 @@ TEST(Dispatch, RealFftEntryPointsFollowIndex) {
     EXPECT_EQ(std::vector<float>(y, y + 4), (std::vector<float>{1, 2, 3, 4}));
     EXPECT_EQ(RealFftDestroy(plan), StatusOk);
     EXPECT_EQ(RealFftForward(x, y, nullptr, nullptr), ErrNullPointer);
-    FftPlanRecord* larger = nullptr;
-    if (c == 0) {
-      ASSERT_EQ(RealFftCreate(&larger, 4, FftScaleNone, 0), StatusOk);
-      EXPECT_EQ(RealFftDestroy(larger), StatusOk);
-    } else {
-      EXPECT_EQ(RealFftCreate(&larger, 4, FftScaleNone, 0), ErrNotBuilt);
-      EXPECT_EQ(larger, nullptr);
-    }
   }
   CpuVariantIndex = 0;
 }

@@ -1,6 +1,7 @@
 // ComplexFftForward: statuses in their order, work buffers, allocation, and
-// numerics against the double-precision reference: column 0 for every order
-// 0..22, column 1 for the orders its kernels run (on processors with SSE3).
+// numerics against the double-precision reference for every order 0..22 in
+// every column (column 1 on processors with SSE3, columns 2 and 3 with
+// SSSE3); column 3 bit for bit column 2.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,14 +32,15 @@ using CreateFn = int32_t (*)(FftPlanRecord**, int32_t, int32_t, int32_t);
 const CreateFn kCreate[] = {column0::ComplexFftCreate, column1::ComplexFft::ComplexFftCreate,
                             column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate};
 
-// The highest order whose transform column 1 runs.
-constexpr int32_t kColumn1LargestOrder = 22;
+bool ColumnRuns(int32_t column) {
+  if (column >= 2) return __builtin_cpu_supports("ssse3");
+  return column == 0 || __builtin_cpu_supports("sse3");
+}
 
-bool ColumnRuns(int32_t column) { return column == 0 || __builtin_cpu_supports("sse3"); }
-
-#define SKIP_UNLESS_COLUMN_RUNS(column)                                            \
-  if (!ColumnRuns(column)) {                                                      \
-    GTEST_SKIP() << "column " << (column) << " needs SSE3, which this processor lacks"; \
+#define SKIP_UNLESS_COLUMN_RUNS(column)                                                   \
+  if (!ColumnRuns(column)) {                                                             \
+    GTEST_SKIP() << "column " << (column) << " needs an instruction set this processor " \
+                 << "lacks";                                                             \
   }
 
 class Plan {
@@ -83,8 +85,6 @@ TEST_P(ForwardChecks, StatusesInTheirOrderWriteNothing) {
 
 // A plan that needs a work buffer, called without one: the buffer is
 // allocated and freed by the call, and a refused allocation writes nothing.
-// Columns 2 and 3 hand orders 4 and above to kernels not built yet, which
-// fail after this step.
 TEST_P(ForwardChecks, WorkBufferAllocatedPerCallOrRefused) {
   const int32_t column = GetParam();
   SKIP_UNLESS_COLUMN_RUNS(column);
@@ -105,13 +105,8 @@ TEST_P(ForwardChecks, WorkBufferAllocatedPerCallOrRefused) {
   EXPECT_EQ(memory_probe::Get().allocations, 1);
   EXPECT_EQ(memory_probe::Get().lastRequest, uint64_t(plan->workBytes) + 40);
   EXPECT_EQ(memory_probe::Get().releases, 1);
-  if (column <= 1) {
-    EXPECT_EQ(status, StatusOk);
-    EXPECT_EQ(dre[0], float(n));
-  } else {
-    EXPECT_LT(status, 0);
-    for (int32_t i = 0; i < n; ++i) ASSERT_EQ(dre[size_t(i)], kSentinel);
-  }
+  EXPECT_EQ(status, StatusOk);
+  EXPECT_EQ(dre[0], float(n));
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, ForwardChecks, testing::Values(0, 1, 2, 3));
@@ -213,13 +208,15 @@ TEST(ComplexFftForward, OnePointIsTheIdentity) {
 }
 
 // Column and order of the transform tests: column 0 for orders 0..last0,
-// column 1 for the orders its kernels run.
+// columns 1 to 3 for orders 0..22.
 using ColumnOrder = std::tuple<int32_t, int32_t>;
 
 std::vector<ColumnOrder> ColumnOrders(int32_t last0) {
   std::vector<ColumnOrder> cases;
   for (int32_t order = 0; order <= last0; ++order) cases.emplace_back(0, order);
-  for (int32_t order = 0; order <= kColumn1LargestOrder; ++order) cases.emplace_back(1, order);
+  for (int32_t column = 1; column <= 3; ++column) {
+    for (int32_t order = 0; order <= 22; ++order) cases.emplace_back(column, order);
+  }
   return cases;
 }
 
@@ -282,6 +279,40 @@ TEST_P(ForwardNumerics, MatchesTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, ForwardNumerics, testing::ValuesIn(ColumnOrders(22)),
                          ColumnOrderName);
+
+// Column 3 runs column 2's code with its own tables: the same bits for the
+// same plan order and data. Columns 0, 1 and 2 differ by rounding only: each
+// pair within the reference bound of each other.
+class ColumnAgreement : public testing::TestWithParam<int32_t> {};
+
+TEST_P(ColumnAgreement, Column3IsColumn2BitForBitAndColumnsAgree) {
+  const int32_t order = GetParam();
+  SKIP_UNLESS_COLUMN_RUNS(2);
+  const int64_t n = int64_t{1} << order;
+  const Spectrum x = fft_reference::RandomSignal(n, uint32_t(order * 17 + 3));
+  std::vector<SplitSignal> outs;
+  outs.reserve(4);
+  for (int32_t column = 0; column <= 3; ++column) {
+    Plan plan(order, FftScaleForward, column);
+    SplitSignal in(n, 4), out(n, 0);
+    in.Set(x);
+    std::vector<uint8_t> work(size_t(plan->workBytes) + 32);
+    ASSERT_EQ(kForward[column](in.re.Floats(), in.im.Floats(), out.re.Floats(), out.im.Floats(),
+                               plan.get(), work.data()),
+              StatusOk);
+    outs.push_back(std::move(out));
+  }
+  EXPECT_TRUE(outs[3].SameBits(outs[2]));
+  const double bound = fft_reference::ErrorBound(order);
+  for (int32_t a = 0; a < 3; ++a) {
+    for (int32_t b = a + 1; b < 3; ++b) {
+      EXPECT_LT(fft_reference::RelativeL2(outs[size_t(a)].Get(), outs[size_t(b)].Get()), bound)
+          << "columns " << a << " and " << b;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ColumnAgreement, testing::Range(0, 23));
 
 // Probes with known spectra that catch a single misplaced element at any
 // size: an impulse at an odd position (a pure phase ramp), a tone at an

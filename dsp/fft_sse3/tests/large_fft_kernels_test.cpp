@@ -223,4 +223,52 @@ TEST_F(Column1Kernels, LargeOrderPlanTables) {
   }
 }
 
+// The large-order plans of columns 2 and 3: order 17 is still a direct plan
+// (bit-reversal index table, then the 2^17-point twiddle table at the next
+// 32-byte boundary, no pass twiddles); order 18 still carries a
+// BitReverseIndexTable (entry 1 = 2 rev_16(1)), order 19 the
+// BlockedBitReverseTable (tile entries 64 rev_7(i)) and workBytes 262144;
+// order 25 rows of 2^17 points from one direct table (its first stage radix
+// 8 on span 4, so its first record holds w^j of span 32) and no depth 1;
+// order 26 depth 1 behind the 2^14-point row table.
+TEST(Column23Plans, LargeOrderPlanTables) {
+  SKIP_UNLESS_COLUMN_RUNS(2);
+  for (const auto create : {column2::ComplexFft::ComplexFftCreate, column3::ComplexFft::ComplexFftCreate}) {
+    FftPlanRecord* plan = nullptr;
+    ASSERT_EQ(create(&plan, 17, FftScaleNone, 0), StatusOk);
+    EXPECT_EQ(plan->workBytes, 1048576);
+    EXPECT_EQ(plan->bitReverseTable[1], 32768);
+    EXPECT_EQ(Offset(plan, plan->twiddles), 131232);
+    for (int32_t d = 0; d < FftMaxDepth; ++d) EXPECT_EQ(plan->crossTwiddles[d], nullptr);
+    EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+
+    ASSERT_EQ(create(&plan, 18, FftScaleNone, 0), StatusOk);
+    EXPECT_EQ(plan->bitReverseTable[1], 65536);
+    EXPECT_EQ(plan->bitReverseTable[2], 32768);
+    EXPECT_EQ(plan->workBytes, 131072);
+    EXPECT_NE(plan->crossTwiddles[0], nullptr);
+    EXPECT_EQ(plan->crossTwiddles[1], nullptr);
+    EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+
+    ASSERT_EQ(create(&plan, 19, FftScaleNone, 0), StatusOk);
+    EXPECT_EQ(plan->workBytes, 262144);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(plan->bitReverseTable[i], 64 * ReverseBits(i, 7)) << i;
+    EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+  }
+  FftPlanRecord* plan = nullptr;
+  ASSERT_EQ(column2::ComplexFft::ComplexFftCreate(&plan, 25, FftScaleNone, 0), StatusOk);
+  EXPECT_EQ(plan->workBytes, 1048576);
+  EXPECT_EQ(plan->crossTwiddles[1], nullptr);
+  EXPECT_EQ(plan->crossTwiddles[0], plan->twiddles + 1048576 / 4);
+  for (int32_t j = 0; j < 4; ++j) EXPECT_NEAR(plan->twiddles[j], std::cos(2 * M_PI * j / 32), 1e-7);
+  EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+
+  ASSERT_EQ(column2::ComplexFft::ComplexFftCreate(&plan, 26, FftScaleNone, 0), StatusOk);
+  EXPECT_EQ(plan->workBytes, 262144);
+  EXPECT_EQ(plan->crossTwiddles[1], plan->twiddles + 131072 / 4);
+  EXPECT_GT(plan->crossTwiddles[0], plan->crossTwiddles[1]);
+  EXPECT_EQ(plan->crossTwiddles[2], nullptr);
+  EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dsp/fft_sse3/tests/column_guard.h"
 #include "dsp/realfft_fir/fir_filter.h"
 #include "dsp/realfft_fir/tests/owned_record.h"
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "dsp/core/pending_operations.h"
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "dsp/dsp.h"
 #include "dsp/realfft_fir/fir_state_body.h"
@@ -16,32 +15,36 @@ namespace {
 
 FirState* const kSentinel = reinterpret_cast<FirState*>(uintptr_t{0x5e771e});
 
+// Every column: the FFT path from 64 taps, its block length and plan.
 TEST(FirCreate, FftPathAndBlockLength) {
   const struct {
     int32_t n, length, outputsPerBlock;
   } cases[] = {{1, -1, 0},       {63, -1, 0},      {64, 256, 193},    {127, 256, 130},
                {128, 512, 385},  {300, 1024, 725}, {1000, 2048, 1049}, {1025, 4096, 3072}};
-  for (const auto& c : cases) {
-    const std::vector<float> taps = RandomSignal(size_t(c.n), 1);
-    OwnedFir fir;
-    ASSERT_EQ(FirCreate(fir.Out(), taps.data(), c.n, nullptr), StatusOk) << c.n;
-    EXPECT_EQ(fir->tag, 0x46493031);
-    EXPECT_EQ(fir->fftLength, c.length) << c.n;
-    EXPECT_EQ(fir->tapCount, c.n);
-    EXPECT_EQ(fir->historyLength, c.n);
-    EXPECT_EQ(fir->owned, 1);
-    EXPECT_EQ(fir->phaseTable, nullptr);
-    EXPECT_EQ(fir->tapsX4, nullptr);
-    if (c.length < 0) {
-      EXPECT_EQ(fir->fftPlan, nullptr);
-      EXPECT_EQ(fir->tapSpectrum, nullptr);
-      EXPECT_EQ(fir->workBuffer, nullptr);
-    } else {
-      EXPECT_EQ(fir->fftLength - fir->tapCount + 1, c.outputsPerBlock);
-      ASSERT_NE(fir->fftPlan, nullptr);
-      EXPECT_EQ(fir->fftPlan->order, __builtin_ctz(uint32_t(c.length)));
-      EXPECT_EQ(fir->fftPlan->scaleInverse, 1);
-      EXPECT_EQ(fir->fftPlan->scaleForward, 0);
+  for (const auto& [column, create, process] : kFirColumns) {
+    if (!ColumnRunsHere(column)) continue;
+    for (const auto& c : cases) {
+      const std::vector<float> taps = RandomSignal(size_t(c.n), 1);
+      OwnedFir fir;
+      ASSERT_EQ(create(fir.Out(), taps.data(), c.n, nullptr), StatusOk) << "column " << column << " n " << c.n;
+      EXPECT_EQ(fir->tag, 0x46493031);
+      EXPECT_EQ(fir->fftLength, c.length) << "column " << column << " n " << c.n;
+      EXPECT_EQ(fir->tapCount, c.n);
+      EXPECT_EQ(fir->historyLength, c.n);
+      EXPECT_EQ(fir->owned, 1);
+      EXPECT_EQ(fir->phaseTable, nullptr);
+      EXPECT_EQ(fir->tapsX4 == nullptr, column == 0);
+      if (c.length < 0) {
+        EXPECT_EQ(fir->fftPlan, nullptr);
+        EXPECT_EQ(fir->tapSpectrum, nullptr);
+        EXPECT_EQ(fir->workBuffer, nullptr);
+      } else {
+        EXPECT_EQ(fir->fftLength - fir->tapCount + 1, c.outputsPerBlock);
+        ASSERT_NE(fir->fftPlan, nullptr);
+        EXPECT_EQ(fir->fftPlan->order, __builtin_ctz(uint32_t(c.length)));
+        EXPECT_EQ(fir->fftPlan->scaleInverse, 1);
+        EXPECT_EQ(fir->fftPlan->scaleForward, 0);
+      }
     }
   }
   // The record's bytes: in memory the tag reads F I 0 1 from the top byte.
@@ -73,8 +76,8 @@ TEST(FirCreate, AppendCountAndHistory) {
 // The parts of the block in their order, each from the previous one's end.
 TEST(FirCreate, BlockLayout) {
   for (const FirColumn& c : kFirColumns) {
+    if (!ColumnRunsHere(c.column)) continue;
     for (int32_t n : {5, 63, 64, 300, 5000}) {
-      if (c.column > 0 && n >= 64) continue;
       const std::vector<float> taps = RandomSignal(size_t(n), 2);
       memory_probe::Scope probe;
       OwnedFir fir;
@@ -193,20 +196,6 @@ TEST(FirCreate, AllocationFailuresReleaseThePlan) {
   memory_probe::FailAfter(0);
   EXPECT_EQ(FirCreate(&fir, taps.data(), 20, nullptr), ErrNoMemory);
   EXPECT_EQ(fir, kSentinel);
-}
-
-// Columns 1 to 3 have no FFT path yet: 64 taps or more are refused with the
-// inner plan's status, before anything is allocated.
-TEST(FirCreate, SimdColumnsRefuseTheFftPathForNow) {
-  const std::vector<float> taps = RandomSignal(64, 4);
-  for (const FirColumn& c : kFirColumns) {
-    if (c.column == 0) continue;
-    memory_probe::Scope probe;
-    FirState* fir = kSentinel;
-    EXPECT_EQ(c.create(&fir, taps.data(), 64, nullptr), ErrNotBuilt);
-    EXPECT_EQ(memory_probe::Get().allocations, 0);
-    EXPECT_EQ(fir, kSentinel);
-  }
 }
 
 TEST(FirDestroy, TagsAndOwnership) {

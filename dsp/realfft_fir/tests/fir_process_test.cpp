@@ -32,13 +32,15 @@ std::vector<int32_t> CallLengths(const FirState* fir) {
   return lengths;
 }
 
-class FirConvolution : public testing::TestWithParam<FirColumn> {};
+class FirConvolution : public testing::TestWithParam<FirColumn> {
+ protected:
+  void SetUp() override { SKIP_UNLESS_COLUMN_RUNS(GetParam().column); }
+};
 
 // One call from a delay line, then a second call that continues it.
 TEST_P(FirConvolution, MatchesTheNaiveSum) {
   const FirColumn& c = GetParam();
   for (int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 63, 64, 65, 127, 128, 255, 300, 1000, 1025}) {
-    if (c.column > 0 && n >= 64) continue;
     const std::vector<float> taps = RandomSignal(size_t(n), uint32_t(n));
     const std::vector<float> delay = RandomSignal(size_t(n), uint32_t(n) + 1);
     OwnedFir probe;
@@ -61,7 +63,6 @@ TEST_P(FirConvolution, SplitCallsEqualOneCall) {
   const FirColumn& c = GetParam();
   std::mt19937 rng(9);
   for (int32_t n : {5, 63, 64, 300, 1025}) {
-    if (c.column > 0 && n >= 64) continue;
     const std::vector<float> taps = RandomSignal(size_t(n), 3);
     const std::vector<float> x = RandomSignal(12000, 4);
     OwnedFir fir;
@@ -141,7 +142,6 @@ TEST_P(FirConvolution, StatusesInTheirOrder) {
 TEST_P(FirConvolution, ProcessingAllocatesNothing) {
   const FirColumn& c = GetParam();
   for (int32_t n : {9, 300, 5000}) {
-    if (c.column > 0 && n >= 64) continue;
     const std::vector<float> taps = RandomSignal(size_t(n), 6);
     OwnedFir fir;
     ASSERT_EQ(c.create(fir.Out(), taps.data(), n, nullptr), StatusOk);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "dsp/fft_sse3/tests/column_guard.h"
 #include "dsp/realfft_fir/real_fft.h"
 #include "dsp/realfft_fir/real_spectrum_kernels.h"
 #include "dsp/realfft_fir/tests/owned_record.h"
@@ -45,7 +46,7 @@ inline const RealFftColumn kRealFftColumns[] = {
      column3::RealSpectrumKernels::RealSplitForward, column3::RealSpectrumKernels::RealMergeInverse, column3::RealSpectrumKernels::MulHalfSpectrum},
 };
 
-// Columns 1 to 3, whose larger orders wait for their FFT kernel services.
+// Columns 1 to 3, the four-lane builds.
 inline const RealFftColumn* const kSimdRealColumnsBegin = kRealFftColumns + 1;
 inline const RealFftColumn* const kSimdRealColumnsEnd = kRealFftColumns + 4;
 

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dsp/core/fft_tables.h"
-#include "dsp/core/pending_operations.h"
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "dsp/core/tests/support/guarded_buffer.h"
+#include "dsp/core/fft_complex_column.h"
 #include "dsp/dsp.h"
+#include "dsp/fft_sse3/split_fft_plan.h"
 #include "dsp/realfft_fir/tests/real_fft_columns.h"
 
 namespace {
@@ -58,6 +61,7 @@ TEST(RealFftPlanSizes, Column0Counts) {
 // Within their direct limits columns 1 to 3 count like column 0 and add the
 // work buffer of their complex part, (8M + 31) rounded down to 32, plus 32.
 TEST(RealFftPlanSizes, SimdColumnsWithinTheirDirectLimits) {
+  SKIP_UNLESS_COLUMN_RUNS(3);
   for (const RealFftColumn* c = kSimdRealColumnsBegin; c != kSimdRealColumnsEnd; ++c) {
     Sizes s;
     ASSERT_EQ(SizesOf(*c, 4, s), StatusOk);
@@ -74,14 +78,41 @@ TEST(RealFftPlanSizes, SimdColumnsWithinTheirDirectLimits) {
   EXPECT_EQ(s.work, 8 * 131072 + 32);
 }
 
-// Above the direct limit the counts come from the column's kernel services;
-// without them the sizing says so and writes nothing.
-TEST(RealFftPlanSizes, SimdColumnsAboveTheirLimitsWaitForTheirServices) {
+using ComplexSizesFn = int32_t (*)(int32_t, int32_t, int32_t, int32_t*, int32_t*, int32_t*);
+constexpr ComplexSizesFn kComplexSizes[] = {nullptr, SplitFftPlans<column1::Column>::SplitFftPlanSizes,
+                                            SplitFftPlans<column2::Column>::SplitFftPlanSizes,
+                                            SplitFftPlans<column3::Column>::SplitFftPlanSizes};
+
+// From the first order above the direct limit up to complex order 27, a
+// column's real plan of N points holds the tables of the column's complex
+// plan of N/2 points laid out alike (the same counts), and adds 4N bytes of
+// split and merge twiddles; its scratch is the sine table of N (N + 64
+// bytes); its work is the complex plan's. Counts beyond the int32 range are
+// refused.
+TEST(RealFftPlanSizes, SimdColumnsAboveTheirDirectLimits) {
+  SKIP_UNLESS_COLUMN_RUNS(3);
   const int32_t firstLarge[] = {0, 18, 19, 19};
   for (const RealFftColumn* c = kSimdRealColumnsBegin; c != kSimdRealColumnsEnd; ++c) {
+    for (int32_t order = firstLarge[c->column]; order <= 28; ++order) {
+      Sizes complex, s;
+      ASSERT_EQ(kComplexSizes[c->column](order - 1, FftScaleNone, 0, &complex.plan, &complex.scratch,
+                                         &complex.work),
+                StatusOk);
+      const int64_t n = int64_t{1} << order, plan = int64_t{complex.plan} + 4 * n;
+      if (plan > INT32_MAX) {
+        EXPECT_EQ(SizesOf(*c, order, s), ErrNoMemory) << c->column << " " << order;
+        EXPECT_EQ(s, Sizes{});
+        continue;
+      }
+      ASSERT_EQ(SizesOf(*c, order, s), StatusOk) << c->column << " " << order;
+      EXPECT_EQ(s, (Sizes{int32_t(plan), int32_t(n + 64), complex.work})) << c->column << " " << order;
+    }
+  }
+  // The complex part of order 25 in columns 2 and 3: 303038720 bytes.
+  for (int32_t column : {2, 3}) {
     Sizes s;
-    EXPECT_EQ(SizesOf(*c, firstLarge[c->column], s), ErrNotBuilt) << c->column;
-    EXPECT_EQ(s, Sizes{});
+    ASSERT_EQ(SizesOf(kRealFftColumns[column], 26, s), StatusOk);
+    EXPECT_EQ(s.plan, 303038720 + 4 * (1 << 26)) << column;
   }
 }
 
@@ -97,12 +128,17 @@ TEST(RealFftPlanSizes, RefusesCountsBeyondInt32) {
     int32_t p = 0, w = 0;
     EXPECT_EQ(Column0().sizes(order, FftScaleNone, 0, &p, nullptr, &w), ErrNullPointer);
   }
-  // Columns 1 to 3 refuse their own part alone from order 29 on, whatever
-  // their services would count.
-  for (const RealFftColumn* c = kSimdRealColumnsBegin; c != kSimdRealColumnsEnd; ++c) {
-    Sizes s;
-    EXPECT_LT(SizesOf(*c, 29, s), 0);
-    EXPECT_EQ(s, Sizes{});
+  // Fault mended: the large-order drivers of columns 1 to 3 copied 8M bytes
+  // with a count that wrapped for complex orders 28 and 29 and reported the
+  // wrong result as success. Complex parts above 2^27 points are refused, in
+  // every column and before any other count.
+  for (const RealFftColumn& c : kRealFftColumns) {
+    for (int32_t order : {29, 30}) {
+      Sizes s;
+      EXPECT_EQ(SizesOf(c, order, s), ErrNoMemory) << c.column << " " << order;
+      EXPECT_EQ(s, Sizes{});
+      EXPECT_EQ(SizesOf(c, order, s, 3), ErrScaleOption);
+    }
   }
 }
 
@@ -278,16 +314,73 @@ TEST(RealFftCreate, AllocationFailuresReleaseWhatWasTaken) {
   EXPECT_EQ(memory_probe::Get().releases, 2);
 }
 
-// Until their FFT kernel services land, columns 1 to 3 refuse orders 4 and
-// above before they allocate.
-TEST(RealFftCreate, SimdColumnsRefuseLargerOrdersBeforeAllocating) {
+// The plans of columns 1 to 3: the complex part's tables are those of the
+// column's complex plan of the same length, at the same offsets and with the
+// same workBytes; then the split twiddles 0.5 cos(2 pi i / N), 0.5 - 0.5
+// sin(2 pi i / N) and the merge twiddles cos(2 pi i / N), -sin(2 pi i / N)
+// for i = 1 .. N/4 in records of four bins, real parts first. (Order 4's
+// complex part, 8 points, has no complex plan with tables to compare.)
+TEST(RealFftCreate, SimdColumnsLayOutTheirTables) {
+  SKIP_UNLESS_COLUMN_RUNS(3);
+  using BuildFn = int32_t (*)(FftPlanRecord**, int32_t, int32_t, int32_t, uint8_t*, uint8_t*);
+  const BuildFn complexBuild[] = {nullptr, SplitFftPlans<column1::Column>::SplitFftBuildPlan,
+                                  SplitFftPlans<column2::Column>::SplitFftBuildPlan,
+                                  SplitFftPlans<column3::Column>::SplitFftBuildPlan};
   for (const RealFftColumn* c = kSimdRealColumnsBegin; c != kSimdRealColumnsEnd; ++c) {
-    for (int32_t order : {4, 9, 11, 17, 20}) {
-      memory_probe::Scope probe;
-      FftPlanRecord* plan = kSentinel;
-      EXPECT_EQ(c->create(&plan, order, FftScaleNone, 0), ErrNotBuilt);
-      EXPECT_EQ(memory_probe::Get().allocations, 0);
-      EXPECT_EQ(plan, kSentinel);
+    for (int32_t order : {5, 9, 12, 17, 18, 19, 20, 21}) {
+      const int64_t n = int64_t{1} << order;
+      const std::string where = "column " + std::to_string(c->column) + " order " + std::to_string(order);
+      {
+        memory_probe::Scope probe;
+        OwnedPlan owned;
+        ASSERT_EQ(c->create(owned.Out(), order, FftScaleSqrt, 5), StatusOk);
+        EXPECT_EQ(memory_probe::Get().allocations, order > 10 ? 2 : 1) << where;
+        EXPECT_EQ(memory_probe::Get().releases, order > 10 ? 1 : 0) << where;
+      }
+      // Both plans in memory of one byte value, so that the gaps between
+      // their tables compare too.
+      Sizes s, cs;
+      ASSERT_EQ(SizesOf(*c, order, s), StatusOk);
+      ASSERT_EQ(kComplexSizes[c->column](order - 1, FftScaleSqrt, 0, &cs.plan, &cs.scratch, &cs.work), StatusOk);
+      GuardedBuffer memory(s.plan, 0), scratch(std::max(s.scratch, 1), 0);
+      GuardedBuffer complexMemory(cs.plan, 0), complexScratch(std::max(cs.scratch, 1), 0);
+      memory.Fill(0xa5);
+      complexMemory.Fill(0xa5);
+      FftPlanRecord *plan = nullptr, *complex = nullptr;
+      ASSERT_EQ(c->build(&plan, order, FftScaleSqrt, 5, memory.Bytes(), scratch.Bytes()), StatusOk);
+      ASSERT_EQ(complexBuild[c->column](&complex, order - 1, FftScaleSqrt, 5, complexMemory.Bytes(),
+                                        complexScratch.Bytes()),
+                StatusOk);
+      EXPECT_EQ(plan->id, 6);
+      EXPECT_EQ(plan->order, order);
+      EXPECT_EQ(plan->hint, 5);
+      EXPECT_EQ(plan->workBytes, complex->workBytes) << where;
+      const uint8_t* base = reinterpret_cast<const uint8_t*>(plan);
+      const uint8_t* complexBase = reinterpret_cast<const uint8_t*>(complex);
+      auto offset = [](const void* p, const uint8_t* from) {
+        return p == nullptr ? -1 : reinterpret_cast<const uint8_t*>(p) - from;
+      };
+      EXPECT_EQ(offset(plan->bitReverseTable, base), offset(complex->bitReverseTable, complexBase)) << where;
+      EXPECT_EQ(offset(plan->twiddles, base), offset(complex->twiddles, complexBase)) << where;
+      for (int32_t d = 0; d < FftMaxDepth; ++d) {
+        EXPECT_EQ(offset(plan->crossTwiddles[d], base), offset(complex->crossTwiddles[d], complexBase)) << where;
+      }
+      const int64_t tables = offset(plan->splitTwiddles, base) - offset(plan->bitReverseTable, base);
+      EXPECT_EQ(std::memcmp(plan->bitReverseTable, complex->bitReverseTable, size_t(tables)), 0) << where;
+
+      EXPECT_EQ(plan->mergeTwiddles, plan->splitTwiddles + n / 2) << where;
+      double worst = 0;
+      for (int64_t i = 1; i <= n / 4; ++i) {
+        const int64_t record = 8 * ((i - 1) / 4), lane = (i - 1) % 4;
+        const double a = 2 * M_PI * double(i) / double(n);
+        const float* split = plan->splitTwiddles + record;
+        const float* merge = plan->mergeTwiddles + record;
+        worst = std::max({worst, std::abs(split[lane] - 0.5 * std::cos(a)),
+                          std::abs(split[4 + lane] - (0.5 - 0.5 * std::sin(a))),
+                          std::abs(merge[lane] - std::cos(a)), std::abs(merge[4 + lane] + std::sin(a))});
+      }
+      EXPECT_LT(worst, 1e-7) << where;
+      EXPECT_TRUE(memory.GuardsIntact() && complexMemory.GuardsIntact()) << where;
     }
   }
 }
@@ -315,15 +408,11 @@ TEST(RealFftBuildPlan, WritesNothingOnFailure) {
         {&plan, 4, 3, memory.Bytes(), nullptr, ErrScaleOption},
         {&plan, 2, 16, memory.Bytes(), nullptr, ErrScaleOption},
         {&plan, 12, FftScaleNone, memory.Bytes(), nullptr, ErrNullPointer},
-        {&plan, 28, FftScaleNone, memory.Bytes(), scratch.Bytes(), c.column == 0 ? ErrNoMemory : ErrNotBuilt},
+        {&plan, 29, FftScaleNone, memory.Bytes(), scratch.Bytes(), ErrNoMemory},
     };
     for (const auto& k : cases) {
       EXPECT_EQ(c.build(k.out, k.order, k.option, 0, k.memory, k.scratch), k.status)
           << "column " << c.column << " order " << k.order;
-      EXPECT_EQ(std::memcmp(before.data(), memory.Bytes(), before.size()), 0);
-    }
-    if (c.column > 0) {
-      EXPECT_EQ(c.build(&plan, 4, FftScaleNone, 0, memory.Bytes(), nullptr), ErrNotBuilt);
       EXPECT_EQ(std::memcmp(before.data(), memory.Bytes(), before.size()), 0);
     }
     EXPECT_EQ(plan, kSentinel);

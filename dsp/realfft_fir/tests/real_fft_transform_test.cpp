@@ -1,16 +1,17 @@
-// The real transforms of column 0 against FFTW in double precision, in both
-// layouts, with every scale option, in place and out of place, on arrays off
-// their 16-byte boundaries and with a caller work buffer of exactly the
+// The real transforms of every column against FFTW in double precision, in
+// both layouts, with every scale option, in place and out of place, on arrays
+// off their 16-byte boundaries and with a caller work buffer of exactly the
 // reported size; round trips; analytic probes that catch a misplaced element;
-// statuses and work-buffer handling; the small orders of columns 1 to 3.
+// the columns against each other; statuses and work-buffer handling.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
+#include <tuple>
 #include <vector>
 
-#include "dsp/core/pending_operations.h"
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "dsp/core/tests/support/guarded_buffer.h"
 #include "dsp/dsp.h"
@@ -71,24 +72,31 @@ std::vector<float> Transform(RealTransformFn transform, const std::vector<float>
   return dst.Get();
 }
 
-class RealFftNumerics : public testing::TestWithParam<int32_t> {};
+// One column at one order; columns 1 to 3 skip, saying so, on processors
+// without their instruction set.
+class RealFftNumerics : public testing::TestWithParam<std::tuple<RealFftColumn, int32_t>> {
+ protected:
+  void SetUp() override { SKIP_UNLESS_COLUMN_RUNS(Column().column); }
+  static const RealFftColumn& Column() { return std::get<0>(GetParam()); }
+  static int32_t Order() { return std::get<1>(GetParam()); }
+};
 
 // Forward and inverse of every option, layout and placement against the
 // reference; in place gives the bits of out of place.
 TEST_P(RealFftNumerics, MatchTheReferenceInEveryForm) {
-  const int32_t order = GetParam();
+  const int32_t order = Order();
   const int64_t n = int64_t{1} << order;
   const Samples x = real_reference::RandomSamples(n, uint32_t(order));
   const std::vector<float> xf(x.begin(), x.end());
   const Bins spectrum = real_reference::Forward(x);
   const Bins bins = real_reference::RandomBins(n, uint32_t(order) + 100);
   const double bound = real_reference::ErrorBound(order);
-  const RealFftColumn& c = kRealFftColumns[0];
+  const RealFftColumn& c = Column();
   const int32_t offsets[] = {4, 8, 12};
   int32_t round = 0;
   for (int32_t option : kOptions) {
     OwnedPlan plan;
-    ASSERT_EQ(RealFftCreate(plan.Out(), order, option, 0), StatusOk);
+    ASSERT_EQ(c.create(plan.Out(), order, option, 0), StatusOk);
     for (Layout layout : kLayouts) {
       const std::vector<float> packed = real_reference::Pack(bins, n, layout);
       const Samples inverseWant =
@@ -124,23 +132,22 @@ TEST_P(RealFftNumerics, MatchTheReferenceInEveryForm) {
 
 // Forward then inverse: N x without scaling, x with any scaled option.
 TEST_P(RealFftNumerics, RoundTrips) {
-  const int32_t order = GetParam();
+  const int32_t order = Order();
   const int64_t n = int64_t{1} << order;
   const Samples x = real_reference::RandomSamples(n, uint32_t(order) + 7);
   const std::vector<float> xf(x.begin(), x.end());
+  const RealFftColumn& c = Column();
   for (int32_t option : kOptions) {
     OwnedPlan plan;
-    ASSERT_EQ(RealFftCreate(plan.Out(), order, option, 0), StatusOk);
+    ASSERT_EQ(c.create(plan.Out(), order, option, 0), StatusOk);
     Samples want = x;
     if (option == FftScaleNone) {
       for (double& v : want) v *= double(n);
     }
     for (Layout layout : kLayouts) {
       std::vector<float> data = xf;
-      ASSERT_EQ(Forward(kRealFftColumns[0], layout)(data.data(), data.data(), plan.Get(), nullptr),
-                StatusOk);
-      ASSERT_EQ(Inverse(kRealFftColumns[0], layout)(data.data(), data.data(), plan.Get(), nullptr),
-                StatusOk);
+      ASSERT_EQ(Forward(c, layout)(data.data(), data.data(), plan.Get(), nullptr), StatusOk);
+      ASSERT_EQ(Inverse(c, layout)(data.data(), data.data(), plan.Get(), nullptr), StatusOk);
       EXPECT_LT(real_reference::RelativeL2(data.data(), want), 2 * real_reference::ErrorBound(order))
           << "option " << option;
     }
@@ -150,19 +157,19 @@ TEST_P(RealFftNumerics, RoundTrips) {
 // An impulse at an odd position and single-bin spectra: every element has a
 // known value, so any misplaced one shows.
 TEST_P(RealFftNumerics, AnalyticProbes) {
-  const int32_t order = GetParam();
+  const int32_t order = Order();
   const int64_t n = int64_t{1} << order, half = n / 2;
   const double tolerance = 1e-6 * (order + 1);
+  const RealFftColumn& c = Column();
   OwnedPlan plan;
-  ASSERT_EQ(RealFftCreate(plan.Out(), order, FftScaleNone, 0), StatusOk);
+  ASSERT_EQ(c.create(plan.Out(), order, FftScaleNone, 0), StatusOk);
   for (Layout layout : kLayouts) {
     // x = impulse at p: X[k] = exp(-2 pi i p k / N).
     const int64_t p = n == 1 ? 0 : ((n * 3 / 8) | 1) % n;
     std::vector<float> impulse(static_cast<size_t>(n), 0.0f);
     impulse[size_t(p)] = 1;
     std::vector<float> y(static_cast<size_t>(n));
-    ASSERT_EQ(Forward(kRealFftColumns[0], layout)(impulse.data(), y.data(), plan.Get(), nullptr),
-              StatusOk);
+    ASSERT_EQ(Forward(c, layout)(impulse.data(), y.data(), plan.Get(), nullptr), StatusOk);
     const Bins got = real_reference::Unpack(y.data(), n, layout);
     for (int64_t k = 0; k <= half; ++k) {
       const double angle = -2 * std::numbers::pi * double((p * k) % n) / double(n);
@@ -179,8 +186,7 @@ TEST_P(RealFftNumerics, AnalyticProbes) {
         Bins single(static_cast<size_t>(half + 1));
         single[size_t(j)] = imaginary ? std::complex<double>(0, 1) : std::complex<double>(1, 0);
         const std::vector<float> packed = real_reference::Pack(single, n, layout);
-        ASSERT_EQ(Inverse(kRealFftColumns[0], layout)(packed.data(), y.data(), plan.Get(), nullptr),
-                  StatusOk);
+        ASSERT_EQ(Inverse(c, layout)(packed.data(), y.data(), plan.Get(), nullptr), StatusOk);
         const double weight = j == 0 || j == half ? 1.0 : 2.0;
         for (int64_t t = 0; t < n; ++t) {
           const double angle = 2 * std::numbers::pi * double((j * t) % n) / double(n);
@@ -190,8 +196,7 @@ TEST_P(RealFftNumerics, AnalyticProbes) {
         // And back: the cosine or sine gives N/2 (N for bins 0 and N/2) at its
         // bin and nothing elsewhere.
         std::vector<float> back(static_cast<size_t>(n));
-        ASSERT_EQ(Forward(kRealFftColumns[0], layout)(y.data(), back.data(), plan.Get(), nullptr),
-                  StatusOk);
+        ASSERT_EQ(Forward(c, layout)(y.data(), back.data(), plan.Get(), nullptr), StatusOk);
         const Bins spectrum = real_reference::Unpack(back.data(), n, layout);
         for (int64_t k = 0; k <= half; ++k) {
           const std::complex<double> want = k == j ? single[size_t(j)] * double(n) : 0.0;
@@ -203,7 +208,16 @@ TEST_P(RealFftNumerics, AnalyticProbes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, RealFftNumerics, testing::Range(0, 23));
+// Columns 1 to 3 cover the orders either side of their direct limits and
+// of their first blocked bit reversal.
+std::string NumericsName(const testing::TestParamInfo<std::tuple<RealFftColumn, int32_t>>& info) {
+  return "Column" + std::to_string(std::get<0>(info.param).column) + "Order" +
+         std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RealFftNumerics,
+                         testing::Combine(testing::ValuesIn(kRealFftColumns), testing::Range(0, 23)),
+                         NumericsName);
 
 // The documented values: an impulse at 0 is all ones with R(N/2) = 1 at the
 // end; a constant c gives N c in R0 alone; cos and sin at bin 1.
@@ -308,19 +322,22 @@ TEST(RealFftTransforms, ChecksInTheirOrder) {
 
 // Without a caller buffer a plan with workBytes > 0 takes and returns one per
 // call; when that fails nothing is written.
+// Order 14: 1024 bytes in column 0, 8M = 65536 in columns 1 to 3.
 TEST(RealFftTransforms, WorkBufferPerCallAndItsFailure) {
-  OwnedPlan plan;
-  ASSERT_EQ(RealFftCreate(plan.Out(), 14, FftScaleNone, 0), StatusOk);
-  ASSERT_EQ(plan->workBytes, 1024);
   const int64_t n = 1 << 14;
   std::vector<float> x(size_t(n), 1.0f), y(size_t(n), 7.0f);
-  for (const RealFftColumn& c : {kRealFftColumns[0]}) {
+  for (const RealFftColumn& c : kRealFftColumns) {
+    if (!ColumnRunsHere(c.column)) continue;
+    OwnedPlan plan;
+    ASSERT_EQ(c.create(plan.Out(), 14, FftScaleNone, 0), StatusOk);
+    const int32_t workBytes = c.column == 0 ? 1024 : 65536;
+    ASSERT_EQ(plan->workBytes, workBytes);
     for (Layout layout : kLayouts) {
       for (RealTransformFn t : {Forward(c, layout), Inverse(c, layout)}) {
         memory_probe::Scope probe;
         EXPECT_EQ(t(x.data(), y.data(), plan.Get(), nullptr), StatusOk);
         EXPECT_EQ(memory_probe::Get().allocations, 1);
-        EXPECT_EQ(memory_probe::Get().lastRequest, 1024u + 40);
+        EXPECT_EQ(memory_probe::Get().lastRequest, uint64_t(workBytes) + 40);
         EXPECT_EQ(memory_probe::Get().releases, 1);
         std::fill(y.begin(), y.end(), 7.0f);
         memory_probe::FailAfter(0);
@@ -338,9 +355,9 @@ TEST(RealFftTransforms, WorkBufferPerCallAndItsFailure) {
   EXPECT_EQ(memory_probe::Get().allocations, 0);
 }
 
-// Columns 1 to 3 run orders 0 to 3 on their own kernels with column 0's bits;
-// larger orders wait for their FFT kernel services and write nothing.
-TEST(RealFftTransforms, SimdColumnsSmallOrdersAndTheirWait) {
+// Columns 1 to 3 run orders 0 to 3 on their own kernels with column 0's bits.
+TEST(RealFftTransforms, SimdColumnsSmallOrdersGiveColumn0Bits) {
+  SKIP_UNLESS_COLUMN_RUNS(3);
   for (const RealFftColumn* c = kSimdRealColumnsBegin; c != kSimdRealColumnsEnd; ++c) {
     for (int32_t order = 0; order <= 3; ++order) {
       const int64_t n = int64_t{1} << order;
@@ -364,15 +381,45 @@ TEST(RealFftTransforms, SimdColumnsSmallOrdersAndTheirWait) {
         }
       }
     }
-    OwnedPlan column0Plan;
-    ASSERT_EQ(RealFftCreate(column0Plan.Out(), 5, FftScaleNone, 0), StatusOk);
-    std::vector<float> x(32, 1.0f), y(32, 7.0f);
-    for (Layout layout : kLayouts) {
-      EXPECT_EQ(Forward(*c, layout)(x.data(), y.data(), column0Plan.Get(), nullptr), ErrNotBuilt);
-      EXPECT_EQ(Inverse(*c, layout)(x.data(), y.data(), column0Plan.Get(), nullptr), ErrNotBuilt);
-    }
-    for (float v : y) EXPECT_EQ(v, 7.0f);
   }
 }
+
+class RealFftColumnsAgree : public testing::TestWithParam<int32_t> {
+ protected:
+  void SetUp() override { SKIP_UNLESS_COLUMN_RUNS(3); }
+};
+
+// The same signal and spectrum through every column: each within the
+// reference bound of column 0, in both directions and layouts; column 3
+// gives column 2's bits.
+TEST_P(RealFftColumnsAgree, WithinTheBoundAndColumn3IsColumn2) {
+  const int32_t order = GetParam();
+  const int64_t n = int64_t{1} << order;
+  const Samples x = real_reference::RandomSamples(n, uint32_t(order) + 31);
+  const std::vector<float> xf(x.begin(), x.end());
+  const double bound = 2 * real_reference::ErrorBound(order);
+  for (Layout layout : kLayouts) {
+    const std::vector<float> packed =
+        real_reference::Pack(real_reference::RandomBins(n, uint32_t(order) + 41), n, layout);
+    for (bool inverse : {false, true}) {
+      std::vector<std::vector<float>> results;
+      for (const RealFftColumn& c : kRealFftColumns) {
+        OwnedPlan plan;
+        ASSERT_EQ(c.create(plan.Out(), order, FftScaleSqrt, 0), StatusOk);
+        const RealTransformFn t = inverse ? Inverse(c, layout) : Forward(c, layout);
+        results.push_back(Transform(t, inverse ? packed : xf, plan.Get(), false, 0, 4, 0));
+      }
+      Samples base(results[0].begin(), results[0].end());
+      for (int32_t column = 1; column < 4; ++column) {
+        EXPECT_LT(real_reference::RelativeL2(results[size_t(column)].data(), base), bound)
+            << "column " << column << (inverse ? " inverse" : " forward");
+      }
+      EXPECT_EQ(std::memcmp(results[3].data(), results[2].data(), 4 * size_t(n)), 0)
+          << (inverse ? "inverse" : "forward");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RealFftColumnsAgree, testing::Range(0, 23));
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Column 0's split, merge and half-spectrum product: one bin per step.
+// The baseline column's split, merge and spectrum product, pair by pair in
+// plain floats.
 #include "dsp/realfft_fir/real_spectrum_kernels.h"
 
 #include "dsp/realfft_fir/real_spectrum_kernels_body.h"

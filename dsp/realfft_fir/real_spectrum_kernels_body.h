@@ -1,8 +1,7 @@
-// The arithmetic of the real-spectrum split and merge, written once over the
-// value type: float for column 0's one bin per step, __m128 for the four bins
-// per step of columns 1 to 3. Both evaluate the same expressions in the same
-// order, so they agree bit for bit. Also the checks and real bins of the
-// half-spectrum product, over each column's run of complex products.
+// The arithmetic of one split or merge pair, written once over the value
+// type (float for one pair, __m128 for four), so that every column computes
+// the same expressions in the same order; and the argument checks and real
+// bins of the spectrum product, around a column's own complex products.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,7 @@
 
 namespace {
 
-// Bin k = (c, e) and its partner m = (d, f) with the split twiddle (wr, wi).
+// Split: bin k = (c, e) and bin m = (d, f), twiddle (wr, wi).
 template <typename V>
 inline void SplitBins(V c, V e, V d, V f, V wr, V wi, V& kRe, V& kIm, V& mRe, V& mIm) {
   const V cd = c - d, ef = e + f;
@@ -21,7 +20,7 @@ inline void SplitBins(V c, V e, V d, V f, V wr, V wi, V& kRe, V& kIm, V& mRe, V&
   mRe = c - h, mIm = g - e;
 }
 
-// Bin k = (a, b) and its partner m = (c, d) with the merge twiddle (tr, ti).
+// Merge: bin k = (a, b) and bin m = (c, d), twiddle (tr, ti).
 template <typename V>
 inline void MergeBins(V a, V b, V c, V d, V tr, V ti, V& kRe, V& kIm, V& mRe, V& mIm) {
   const V ac = a - c, bd = b + d;

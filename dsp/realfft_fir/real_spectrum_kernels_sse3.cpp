@@ -1,4 +1,4 @@
-// Column 1's split, merge and half-spectrum product.
+// The four-pair split, merge and spectrum product, built for SSE3.
 #include "dsp/realfft_fir/real_spectrum_kernels_x4.h"
 
 template struct RealSpectrumKernelSet<column1::Column>;

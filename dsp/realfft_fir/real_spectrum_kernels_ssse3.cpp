@@ -1,5 +1,5 @@
-// The split, merge and half-spectrum product of columns 2 and 3, one copy per
-// column.
+// The four-pair split, merge and spectrum product, built for SSSE3, once for
+// each of the two columns that run this instruction set.
 #include "dsp/realfft_fir/real_spectrum_kernels_x4.h"
 
 template struct RealSpectrumKernelSet<column2::Column>;

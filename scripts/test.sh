@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project twice (optimised, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer), runs every test in both,
-# builds and runs the effect's concurrency tests with ThreadSanitizer, runs
-# the render command on a fresh clone of the committed tree,
+# builds and runs the concurrency tests (the effect's and registration's)
+# with ThreadSanitizer, runs the render command on a fresh clone of the
+# committed tree,
 # regenerates the built-in filter tables and compares them with the committed
 # ones, checks the instruction sets of the library's processor columns,
 # cross-compiles the project for Windows and runs its tests under Wine.
@@ -16,22 +17,23 @@ jobs=$(nproc)
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# build DIR [TARGET] [CMAKE OPTION...]: configures and builds everything, or
-# only TARGET.
+# build DIR [TARGET...] [CMAKE OPTION...]: configures and builds everything,
+# or only the TARGETs.
 build() {
-  local dir=$1 target=all
+  local dir=$1 targets=()
   shift
-  if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
-    target=$1
+  while [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; do
+    targets+=("$1")
     shift
-  fi
+  done
+  [ ${#targets[@]} -gt 0 ] || targets=(all)
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs" --target "$target"
+  cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 }
 
 build build/release
 build build/sanitize -DKZORVOSURR_SANITIZE=ON
-build build/tsan effect_concurrency_tests -DKZORVOSURR_THREAD_SANITIZER=ON -DKZORVOSURR_BENCHMARKS=OFF
+build build/tsan effect_concurrency_tests module_concurrency_tests -DKZORVOSURR_THREAD_SANITIZER=ON -DKZORVOSURR_BENCHMARKS=OFF
 
 for dir in build/release build/sanitize; do
   echo "== tests in $dir"

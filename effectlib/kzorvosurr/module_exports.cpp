@@ -1,5 +1,6 @@
 #include "effectlib/kzorvosurr/module_exports.h"
 
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -9,6 +10,15 @@
 #include "effectlib/kzorvosurr/platform/module_export.h"
 #include "effectlib/kzorvosurr/platform/module_path.h"
 #include "effectlib/kzorvosurr/platform/thread_locale.h"
+
+namespace {
+
+// Registration deletes, creates and writes keys in separate steps; two
+// registrations, or a registration and an unregistration, running at once
+// would undo each other's steps half-way.
+std::mutex registrationMutex;
+
+}  // namespace
 
 extern "C" {
 
@@ -29,6 +39,7 @@ KZORVOSURR_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** o
 // into the caller.
 KZORVOSURR_EXPORT HRESULT DllRegisterServer() {
   try {
+    const std::lock_guard<std::mutex> hold(registrationMutex);
     SystemThreadLocaleScope locale;
     const std::string path = ModulePath();
     if (path.empty()) return E_FAIL;
@@ -40,6 +51,7 @@ KZORVOSURR_EXPORT HRESULT DllRegisterServer() {
 
 KZORVOSURR_EXPORT HRESULT DllUnregisterServer() {
   try {
+    const std::lock_guard<std::mutex> hold(registrationMutex);
     SystemThreadLocaleScope locale;
     return UnregisterModule();
   } catch (const std::bad_alloc&) {

@@ -13,7 +13,8 @@ HRESULT DllCanUnloadNow();
 // class the module does not serve.
 HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object);
 // Register and unregister the module (registration.h) with the thread's
-// locale set to the system default meanwhile.
+// locale set to the system default meanwhile, one call at a time: a call
+// made while another runs waits for it, so each finds the registry whole.
 HRESULT DllRegisterServer();
 HRESULT DllUnregisterServer();
 }

@@ -15,11 +15,14 @@
 // E_POINTER for a null count, else 1.
 HRESULT TypeLibraryTypeInfoCount(UINT* count);
 // DISP_E_BADINDEX for an index other than 0, then E_POINTER for a null info.
+// *info is null after every failure.
 HRESULT TypeLibraryTypeInfo(REFIID described, UINT index, LCID lcid, ITypeInfo** info);
-HRESULT TypeLibraryIDsOfNames(REFIID described, LPOLESTR* names, UINT count,
+// Both first give DISP_E_UNKNOWNINTERFACE for a reserved interface
+// identifier other than IID_NULL, as callers are bound to pass IID_NULL.
+HRESULT TypeLibraryIDsOfNames(REFIID described, REFIID reserved, LPOLESTR* names, UINT count,
                               LCID lcid, DISPID* ids);
-HRESULT TypeLibraryInvoke(REFIID described, void* instance, DISPID member, LCID lcid,
-                          WORD flags, DISPPARAMS* params, VARIANT* result,
+HRESULT TypeLibraryInvoke(REFIID described, void* instance, DISPID member, REFIID reserved,
+                          LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                           EXCEPINFO* exception, UINT* argumentError);
 
 template <class Interface, const IID& Described>
@@ -29,13 +32,13 @@ class TypeLibraryDispatch : public Interface {
   HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
     return TypeLibraryTypeInfo(Described, index, lcid, info);
   }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID lcid,
+  HRESULT GetIDsOfNames(REFIID reserved, LPOLESTR* names, UINT count, LCID lcid,
                         DISPID* ids) override {
-    return TypeLibraryIDsOfNames(Described, names, count, lcid, ids);
+    return TypeLibraryIDsOfNames(Described, reserved, names, count, lcid, ids);
   }
-  HRESULT Invoke(DISPID member, REFIID, LCID lcid, WORD flags, DISPPARAMS* params,
+  HRESULT Invoke(DISPID member, REFIID reserved, LCID lcid, WORD flags, DISPPARAMS* params,
                  VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
-    return TypeLibraryInvoke(Described, static_cast<Interface*>(this), member, lcid, flags,
-                             params, result, exception, argumentError);
+    return TypeLibraryInvoke(Described, static_cast<Interface*>(this), member, reserved, lcid,
+                             flags, params, result, exception, argumentError);
   }
 };

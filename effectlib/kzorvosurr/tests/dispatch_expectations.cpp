@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "effectlib/kzorvosurr/identifiers.h"
+
 namespace dispatch_expectations {
 namespace {
 
@@ -9,7 +11,28 @@ OLECHAR processName[] = OLESTR("Process");
 LPOLESTR processNames[] = {processName};
 constexpr WORD kMethod = 1;  // DISPATCH_METHOD
 
+template <class Operations>
+void ExpectOnlyNull(Operations* operations) {
+  // The object's own interfaces, and one next to IID_NULL that names none.
+  const IID kOthers[] = {IID_IUnknown, IID_IDispatch, IID_IOrvoSurrLib, IID_ISurroundEffect,
+                         {0x00000001, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}}};
+  for (const IID& other : kOthers) {
+    DISPID id = 5;
+    EXPECT_EQ(operations->GetIDsOfNames(other, processNames, 1, 0, &id), DISP_E_UNKNOWNINTERFACE);
+    EXPECT_EQ(id, 5);
+    EXPECT_EQ(operations->GetIDsOfNames(other, nullptr, 0, 0, nullptr), DISP_E_UNKNOWNINTERFACE);
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    EXPECT_EQ(operations->Invoke(0, other, 0, kMethod, &none, nullptr, nullptr, nullptr),
+              DISP_E_UNKNOWNINTERFACE);
+    EXPECT_EQ(operations->Invoke(-7, other, 0, 0xFFFF, nullptr, nullptr, nullptr, nullptr),
+              DISP_E_UNKNOWNINTERFACE);
+  }
+}
+
 }  // namespace
+
+void ExpectOnlyTheNullInterfaceId(ISurroundEffect* effect) { ExpectOnlyNull(effect); }
+void ExpectOnlyTheNullInterfaceId(IOrvoSurrLib* dual) { ExpectOnlyNull(dual); }
 
 void ExpectOneDescriptionCounted(ISurroundEffect* effect, IOrvoSurrLib* dual) {
   UINT count = 0;
@@ -25,6 +48,7 @@ void ExpectOneDescriptionCounted(ISurroundEffect* effect, IOrvoSurrLib* dual) {
 ITypeInfo* ExpectDualInterfaceDescribed(IOrvoSurrLib* dual) {
   ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
   EXPECT_EQ(dual->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+  EXPECT_EQ(info, nullptr);
   EXPECT_EQ(dual->GetTypeInfo(1, 0, nullptr), DISP_E_BADINDEX);
   EXPECT_EQ(dual->GetTypeInfo(0, 0, nullptr), E_POINTER);
   info = nullptr;
@@ -45,13 +69,16 @@ ITypeInfo* ExpectDualInterfaceDescribed(IOrvoSurrLib* dual) {
   DISPPARAMS none = {nullptr, nullptr, 0, 0};
   EXPECT_EQ(dual->Invoke(0, IID_NULL, 0, kMethod, &none, nullptr, nullptr, nullptr),
             DISP_E_MEMBERNOTFOUND);
+  ExpectOnlyTheNullInterfaceId(dual);
   return info;
 }
 
 void ExpectHostInterfaceUndescribed(ISurroundEffect* effect) {
   ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
   EXPECT_EQ(effect->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+  EXPECT_EQ(info, nullptr);
   EXPECT_EQ(effect->GetTypeInfo(0, 0, nullptr), E_POINTER);
+  info = reinterpret_cast<ITypeInfo*>(1);
   EXPECT_EQ(effect->GetTypeInfo(0, 0, &info), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(info, nullptr);
   DISPID id = 5;
@@ -60,6 +87,7 @@ void ExpectHostInterfaceUndescribed(ISurroundEffect* effect) {
   EXPECT_EQ(effect->GetIDsOfNames(IID_NULL, nullptr, 0, 0, nullptr), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(effect->Invoke(0, IID_NULL, 0, kMethod, nullptr, nullptr, nullptr, nullptr),
             TYPE_E_ELEMENTNOTFOUND);
+  ExpectOnlyTheNullInterfaceId(effect);
 }
 
 }  // namespace dispatch_expectations

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,36 +7,15 @@
 #include "effectlib/kzorvosurr/platform/in_process_registry.h"
 #include "effectlib/kzorvosurr/platform/tests/empty_registry.h"
 #include "effectlib/kzorvosurr/platform/registry.h"
+#include "effectlib/kzorvosurr/tests/in_process_registration.h"
 #include "effectlib/kzorvosurr/tests/registered_keys.h"
-
-#ifdef _WIN32
-#include "effectlib/kzorvosurr/tests/system_registration.h"
-#endif
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using in_process_registration::Registered;
+using in_process_registration::ThisProgram;
 constexpr RegistryRoot kCR = RegistryRoot::ClassesRoot;
-
-// Everything registration writes, for the module at `path`, with the
-// shared parents it makes in an empty registry.
-Lines Registered(const std::string& path) {
-  Lines lines = registered_keys::RegisteredKeys(path, "0");
-  for (const char* parent : {"HKCR\\AppID", "HKCR\\CLSID", "HKCR\\Interface", "HKCR\\TypeLib"}) {
-    lines.push_back(parent);
-  }
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
-
-// The test program holds the module's code, so it is the registered server.
-std::string ThisProgram() {
-#ifdef _WIN32
-  return system_registration::ThisProgram();
-#else
-  return std::filesystem::canonical("/proc/self/exe").string();
-#endif
-}
 
 using Registration = EmptyRegistry;
 
@@ -61,8 +38,7 @@ TEST_F(Registration, UnregistersEveryKeyItWrote) {
   ASSERT_EQ(DllRegisterServer(), S_OK);
   ASSERT_EQ(DllUnregisterServer(), S_OK);
   // The shared parents stay.
-  EXPECT_EQ(InProcessRegistryListing(),
-            (Lines{"HKCR\\AppID", "HKCR\\CLSID", "HKCR\\Interface", "HKCR\\TypeLib"}));
+  EXPECT_EQ(InProcessRegistryListing(), in_process_registration::SharedParents());
   ASSERT_EQ(DllUnregisterServer(), S_OK);
 }
 

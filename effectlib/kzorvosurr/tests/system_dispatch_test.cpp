@@ -5,6 +5,7 @@
 
 #include "effectlib/kzorvosurr/identifiers.h"
 #include "effectlib/kzorvosurr/tests/com_test_support.h"
+#include "effectlib/kzorvosurr/tests/dispatch_expectations.h"
 #include "effectlib/kzorvosurr/tests/system_registration.h"
 
 namespace {
@@ -30,6 +31,9 @@ TEST_F(UnregisteredDispatch, FailsWithTheSystemsCode) {
     ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
     EXPECT_EQ(operations->GetTypeInfo(0, 0x409, &info), kLibraryNotRegistered);
     EXPECT_EQ(info, nullptr);
+    info = reinterpret_cast<ITypeInfo*>(1);
+    EXPECT_EQ(operations->GetTypeInfo(1, 0x409, &info), DISP_E_BADINDEX);
+    EXPECT_EQ(info, nullptr);
     DISPID id = 0;
     EXPECT_EQ(operations->GetIDsOfNames(IID_NULL, names, 1, 0, &id), kLibraryNotRegistered);
     EXPECT_EQ(operations->Invoke(0, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr,
@@ -38,6 +42,9 @@ TEST_F(UnregisteredDispatch, FailsWithTheSystemsCode) {
   };
   expectNoLibrary(dual);
   expectNoLibrary(effect);
+  // The interface identifier is refused before the library is looked for.
+  dispatch_expectations::ExpectOnlyTheNullInterfaceId(dual);
+  dispatch_expectations::ExpectOnlyTheNullInterfaceId(effect);
   dual->Release();
   effect->Release();
   EXPECT_EQ(DllCanUnloadNow(), S_OK);

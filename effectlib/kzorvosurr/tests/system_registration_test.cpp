@@ -11,6 +11,7 @@
 #include "effectlib/kzorvosurr/platform/tests/other_locale.h"
 #include "effectlib/kzorvosurr/platform/tests/system_registry_listing.h"
 #include "effectlib/kzorvosurr/platform/wide_text.h"
+#include "effectlib/kzorvosurr/tests/concurrent_registration.h"
 #include "effectlib/kzorvosurr/tests/registered_keys.h"
 #include "effectlib/kzorvosurr/tests/system_registration.h"
 
@@ -61,6 +62,20 @@ TEST_F(SystemRegistration, UnregistersEveryKeyAndKeepsTheSharedParents) {
     EXPECT_FALSE(SystemRegistryListing(HKEY_CLASSES_ROOT, "HKCR", parent).empty()) << parent;
   }
   EXPECT_EQ(DllUnregisterServer(), S_OK);
+}
+
+// Calls from several threads at once: the system registry and the system's
+// type-library functions see one registration or unregistration at a time.
+TEST_F(SystemRegistration, ConcurrentCallsEachSucceedAndLeaveOneState) {
+  const std::string path = system_registration::ThisProgram();
+  const concurrent_registration::States states = {
+      registered_keys::RegisteredKeys(path, TypeLibraryFlags(path)), Lines()};
+  for (const concurrent_registration::Mix& mix : concurrent_registration::kMixes) {
+    std::string first;
+    EXPECT_EQ(concurrent_registration::BrokenTrials(mix, 40, 2, states, RegisteredListing, &first),
+              0)
+        << mix.name << ", " << first;
+  }
 }
 
 // The caller's thread locale, whatever it is, is its own again afterwards.

@@ -12,6 +12,7 @@
 #include "effectlib/kzorvosurr/module_exports.h"
 #include "effectlib/kzorvosurr/platform/critical_section.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
+#include "effectlib/kzorvosurr/tests/dispatch_expectations.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
 
 namespace {
@@ -58,6 +59,20 @@ TEST_F(EffectObject, AnswersItsFourInterfacesAndHoldsTheModule) {
   ASSERT_EQ(static_cast<IOrvoSurrLib*>(dual)->GetTypeInfo(0, 0, &info), S_OK);
   info->Release();
   for (void* held : {unknown, dispatch, dual, host}) static_cast<IUnknown*>(held)->Release();
+}
+
+// The product's object answers its two sets of dispatch operations as every
+// object of its shape must (the stand-in describes the library unregistered).
+TEST_F(EffectObject, DispatchesThroughTheTypeLibrary) {
+  Effect effect;
+  ASSERT_NE(effect.get(), nullptr);
+  void* dual = nullptr;
+  ASSERT_EQ(effect->QueryInterface(IID_IOrvoSurrLib, &dual), S_OK);
+  ITypeInfo* info =
+      dispatch_expectations::ExpectDualInterfaceDescribed(static_cast<IOrvoSurrLib*>(dual));
+  if (info != nullptr) info->Release();
+  dispatch_expectations::ExpectHostInterfaceUndescribed(effect.get());
+  static_cast<IUnknown*>(dual)->Release();
 }
 
 TEST_F(EffectObject, AggregatesOnlyForIUnknown) {

@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages that are missing:
+#
+#   scripts/install-deps.sh            what scripts/test.sh needs: the build,
+#                                      the tests, the benchmarks, the
+#                                      Windows steps
+#   scripts/install-deps.sh --render   what scripts/render.sh needs: the
+#                                      module and the render tool only
+#
 # When the packages of the Windows steps cannot be installed, it says so and
 # goes on: those steps then fail with the tool they miss.
 set -euo pipefail
 
-packages=(
+case "${1:-}" in
+  "") render_only=0 ;;
+  --render) render_only=1 ;;
+  *) echo "usage: $0 [--render]" >&2; exit 2 ;;
+esac
+
+# The module and the render tool.
+render_packages=(
   cmake ninja-build g++ binutils pkg-config
+  libsndfile1-dev  # sound files of the render tool
+)
+# The tests and the benchmarks.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfftw3-dev
-  libsndfile1-dev  # sound files of the render tool
   libzita-convolver-dev  # reference engine of the convolver benchmark only
   libmysofa-dev  # the table generator and its measured set; not the product
 )
@@ -37,7 +54,11 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-install_missing "${packages[@]}"
+if [ $render_only -eq 1 ]; then
+  install_missing "${render_packages[@]}"
+  exit 0
+fi
+install_missing "${render_packages[@]}" "${test_packages[@]}"
 if ! install_missing "${windows_packages[@]}"; then
   echo "The packages of the Windows steps could not be installed (${windows_packages[*]});" \
        "the Windows cross-build and its tests under Wine will fail." >&2

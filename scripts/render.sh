@@ -5,14 +5,14 @@
 #   ./scripts/render.sh                            the generated 5.1 test signal
 #
 # Builds the module and the render tool in build/render first when they are
-# missing or out of date (installing missing packages with
-# scripts/install-deps.sh before the first build).
+# missing or out of date (installing the missing packages they need with
+# scripts/install-deps.sh --render before the first build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/render
 
 if [ ! -f "$build/build.ninja" ]; then
-  "$root/scripts/install-deps.sh"
+  "$root/scripts/install-deps.sh" --render
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DKZORVOSURR_TESTS=OFF -DKZORVOSURR_BENCHMARKS=OFF >/dev/null
 fi

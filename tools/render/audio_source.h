@@ -17,4 +17,7 @@ class AudioSource {
   // Up to `frames` frames into one buffer per channel, in wave order; fewer
   // at the end. False on a read error, with `error` saying what failed.
   virtual bool Read(float* const* planar, int32_t frames, int32_t& read, std::string& error) = 0;
+  // Once the source has ended: empty when it held every frame it declares,
+  // else a sentence naming it with the frames declared and the frames read.
+  virtual std::string Shortfall() const { return {}; }
 };

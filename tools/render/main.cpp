@@ -1,6 +1,7 @@
 // kzorvosurr-render: renders a sound file (or the generated test signal)
 // through the effect module, as an audio host would; see RenderUsage.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,19 @@ namespace {
 // Inputs longer than this get a progress line.
 constexpr double kProgressSeconds = 20.0;
 
+// The exit status of a render of a truncated input (see RenderUsage).
+constexpr int kTruncatedInput = 3;
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kzorvosurr-render: %s\n", message.c_str());
   return 1;
+}
+
+// By device and inode, so links and other spellings of a path count too;
+// false when either does not exist.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
 }
 
 std::unique_ptr<AudioSource> OpenSource(const RenderOptions& options, std::string& error) {
@@ -54,6 +65,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!options.testSignal && SameFile(options.input, options.output)) {
+    return Fail(options.input + " and " + options.output +
+                " are the same file: the output would destroy the input (give another output file)");
+  }
   std::unique_ptr<AudioSource> source = OpenSource(options, error);
   if (source == nullptr) return Fail(error);
   const std::string modulePath = options.module.empty() ? DefaultModulePath(KZORVOSURR_MODULE_DIRECTORY) : options.module;
@@ -85,5 +100,11 @@ int main(int argc, char** argv) {
               source->Name().c_str(), options.output.c_str(), source->Rate(),
               static_cast<long long>(report.outputFrames), double(report.outputFrames) / source->Rate(),
               static_cast<long long>(report.inputFrames), report.latency);
+  const std::string shortfall = source->Shortfall();
+  if (!shortfall.empty()) {
+    std::fprintf(stderr, "kzorvosurr-render: warning: %s; %s is the render of those\n", shortfall.c_str(),
+                 options.output.c_str());
+    return kTruncatedInput;
+  }
   return 0;
 }

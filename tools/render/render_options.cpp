@@ -106,6 +106,9 @@ std::string RenderUsage(const std::string& program) {
          "left, back right, side left, side right) at 44100 or 48000 Hz; integer\n"
          "samples are converted to float. OUTPUT has the input's rate and is as\n"
          "long as the input plus the effect's latency, which the summary states.\n"
+         "OUTPUT is written under a temporary name beside it and takes its place\n"
+         "only once the whole render has succeeded, so a failure leaves an existing\n"
+         "OUTPUT as it was; it may not be INPUT, by whatever path.\n"
          "\n"
          "Options:\n"
          "  --test-signal          render a generated 5.1 test signal instead of a file:\n"
@@ -126,5 +129,14 @@ std::string RenderUsage(const std::string& program) {
          "  --module PATH          the effect module to load (the one beside this\n"
          "                         program or in its library directory)\n"
          "  --quiet                no progress line\n"
-         "  --help                 this text\n";
+         "  --help                 this text\n"
+         "\n"
+         "Exit status:\n"
+         "  0  rendered\n"
+         "  1  failed, with a message; OUTPUT, if it existed, is as it was\n"
+         "  2  the command line cannot run\n"
+         "  3  the input is truncated (a WAV file holding less data than its header\n"
+         "     declares, an Ogg stream without its last page): OUTPUT is the render\n"
+         "     of the frames it holds, and a warning gives the frames declared and\n"
+         "     the frames read\n";
 }

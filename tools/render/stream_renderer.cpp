@@ -109,5 +109,5 @@ bool RenderStream(ISurroundEffect& effect, AudioSource& source, StereoWavWriter&
     report.outputFrames += keep;
     if (total > 0) progress(double(report.outputFrames) / double(total));
   }
-  return sink.Close(error);
+  return sink.Finish(error);
 }

@@ -26,9 +26,10 @@ struct RenderReport {
   int32_t latency = 0;
 };
 
-// `progress` receives the share of the output written, from 0 to 1. False
-// with `error` when the effect refuses the source's format or a parameter,
-// or a file fails.
+// `progress` receives the share of the output written, from 0 to 1. The
+// sink is finished, and so in place, when all went well. False with `error`
+// when the effect refuses the source's format or a parameter, or a file
+// fails.
 bool RenderStream(ISurroundEffect& effect, AudioSource& source, StereoWavWriter& sink,
                   const RenderOptions& options, const std::function<void(double)>& progress,
                   RenderReport& report, std::string& error);

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -155,9 +160,11 @@ class RenderTool : public ::testing::Test {
     int status;
     std::string output;
   };
-  // The tool with `arguments`, its standard output and error together.
+  // The tool with `arguments`, run in the scratch directory, its standard
+  // output and error together.
   Run Tool(const std::string& arguments) {
-    const std::string command = std::string(KZORVOSURR_RENDER_TOOL) + " " + arguments + " 2>&1";
+    const std::string command =
+        "cd '" + directory.string() + "' && " + KZORVOSURR_RENDER_TOOL + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     Run run{-1, {}};
     char chunk[512];
@@ -177,10 +184,29 @@ class RenderTool : public ::testing::Test {
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &r.info);
     EXPECT_NE(file, nullptr) << path;
     if (file == nullptr) return r;
-    r.samples.resize(size_t(r.info.frames) * size_t(r.info.channels));
-    sf_readf_float(file, r.samples.data(), r.info.frames);
+    // Read to the end: a stream cut short states no length.
+    std::vector<float> chunk(4096 * size_t(r.info.channels));
+    sf_count_t frames = 0;
+    while (sf_count_t got = sf_readf_float(file, chunk.data(), 4096)) {
+      r.samples.insert(r.samples.end(), chunk.begin(), chunk.begin() + got * r.info.channels);
+      frames += got;
+    }
+    r.info.frames = frames;
     sf_close(file);
     return r;
+  }
+
+  static std::string Bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  // The names in the scratch directory, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(directory)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   fs::path directory;
@@ -283,6 +309,115 @@ TEST_F(RenderTool, RendersTheTestSignalAndShowsProgressOnLongFiles) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("\rRendering " + in + ": 100 %\n"), std::string::npos);
   EXPECT_EQ(Tool("--quiet " + in + " " + Path("out.wav")).output.find("Rendering"), std::string::npos);
+}
+
+// The same file by any path: the output would replace the input as it is
+// read.
+TEST_F(RenderTool, RefusesAnOutputThatIsTheInput) {
+  struct Case {
+    const char* input;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"same.wav", "same.wav"},
+      {"same.wav", "./same.wav"},
+      {"same.wav", "link.wav"},  // a symbolic link to it
+      {"link.wav", "same.wav"},
+      {"same.wav", "hard.wav"},  // a hard link to it
+      {"same.wav", "linked-directory/same.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " " + c.output);
+    for (const char* name : {"same.wav", "link.wav", "hard.wav", "linked-directory"}) fs::remove(Path(name));
+    const std::string before = Bytes(Write("same.wav", 6, 48000, 10000));
+    fs::create_symlink("same.wav", Path("link.wav"));
+    fs::create_hard_link(Path("same.wav"), Path("hard.wav"));
+    fs::create_directory_symlink(".", Path("linked-directory"));
+    const Run run = Tool(std::string(c.input) + " " + c.output);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string(c.input) + " and " + c.output + " are the same file"), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(Bytes(Path("same.wav")) == before);
+  }
+}
+
+// A read error part-way: an existing output is left byte for byte as it
+// was, and neither a new output nor a temporary file is left behind.
+TEST_F(RenderTool, AFailedRenderLeavesTheOutputAsItWas) {
+  const std::string in = Write("in.flac", 2, 48000, 96000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  {
+    std::fstream file(in, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(std::streamoff(fs::file_size(in) / 2));
+    const std::string noise(4096, '\x55');
+    file.write(noise.data(), std::streamsize(noise.size()));
+  }
+  const std::string before = Bytes(Write("keep.wav", 2, 44100, 1000));
+  const Run run = Tool(in + " keep.wav");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find(in + ": read failed after "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" of 96000 frames"), std::string::npos) << run.output;
+  EXPECT_TRUE(Bytes(Path("keep.wav")) == before);
+  EXPECT_EQ(Tool(in + " new.wav").status, 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.flac", "keep.wav"}));
+}
+
+// A finished render takes the place of the file the output names: through a
+// symbolic link its target, with the permissions it had; a device is written
+// as it is.
+TEST_F(RenderTool, AFinishedRenderReplacesTheOutputItNames) {
+  const std::string in = Write("in.wav", 2, 48000, 3000);
+  Write("keep.wav", 6, 44100, 1000);
+  fs::permissions(Path("keep.wav"), fs::perms(0640));
+  fs::create_symlink("keep.wav", Path("link.wav"));
+  for (const char* output : {"keep.wav", "link.wav"}) {
+    const Run run = Tool(in + " " + output);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const Read out = ReadFile(Path("keep.wav"));
+    EXPECT_EQ(out.info.channels, 2);
+    EXPECT_EQ(out.info.frames, 3000);
+    EXPECT_EQ(fs::status(Path("keep.wav")).permissions(), fs::perms(0640));
+    EXPECT_TRUE(fs::is_symlink(Path("link.wav")));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "keep.wav", "link.wav"}));
+  }
+  // The null device, made here so that a fault cannot replace the system's.
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  const Run run = Tool(in + " null");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(fs::is_character_file(Path("null")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "keep.wav", "link.wav", "null"}));
+}
+
+// An input that holds less than it declares: the render of what it holds,
+// a warning with the numbers, and its own exit status.
+TEST_F(RenderTool, WarnsOfATruncatedInputAndKeepsTheRenderOfWhatItHolds) {
+  struct Case {
+    const char* name;
+    int format;
+    int32_t channels;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"half.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, " is truncated: its header declares 96000 frames and "},
+      {"half16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, " is truncated: its header declares 96000 frames and "},
+      {"half.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2,
+       " is truncated: its stream ends without its last page, so it declares no length, and "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = Write(c.name, c.channels, 48000, 96000, c.format);
+    fs::resize_file(in, fs::file_size(in) / 2);
+    const int64_t held = ReadFile(in).info.frames;
+    ASSERT_GT(held, 0);
+    ASSERT_LT(held, 96000);
+    const Run run = Tool("--buffer 480 " + in + " out.wav");
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find(in + c.words + std::to_string(held) + " frames were read; out.wav is the render of those"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadFile(Path("out.wav")).info.frames, held + 511);
+  }
+  const std::string help = Tool("--help").output;
+  EXPECT_NE(help.find("3  the input is truncated"), std::string::npos) << help;
 }
 
 // The module as the tool loads it: its factory through DllGetClassObject,

@@ -43,6 +43,11 @@ bool FileReplacement::Begin(const std::string& path, std::string& error) {
   std::error_code ec;
   const fs::file_status status = fs::status(destination_, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) return true;
+  // The rename would replace a file that its owner keeps from being written.
+  if (fs::exists(status) && access(destination_.c_str(), W_OK) != 0) {
+    error = path + ": cannot write it (" + std::strerror(errno) + ")";
+    return false;
+  }
 
   // A random name made with O_EXCL: no other file, nor another render's
   // temporary file, can be taken for ours.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -385,6 +386,24 @@ TEST_F(RenderTool, AFinishedRenderReplacesTheOutputItNames) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::is_character_file(Path("null")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "keep.wav", "link.wav", "null"}));
+}
+
+// A file that may not be written stays as it is; one that may, because the
+// tool runs with the rights to write it, is replaced.
+TEST_F(RenderTool, AnOutputThatMayNotBeWrittenIsKept) {
+  const std::string in = Write("in.wav", 2, 48000, 3000);
+  const std::string before = Bytes(Write("kept.wav", 2, 44100, 1000));
+  fs::permissions(Path("kept.wav"), fs::perms(0444));
+  const Run run = Tool(in + " kept.wav");
+  if (::access(Path("kept.wav").c_str(), W_OK) == 0) {
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadFile(Path("kept.wav")).info.frames, 3000);
+  } else {
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("kept.wav: cannot write it"), std::string::npos) << run.output;
+    EXPECT_TRUE(Bytes(Path("kept.wav")) == before);
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "kept.wav"}));
 }
 
 // An input that holds less than it declares: the render of what it holds,

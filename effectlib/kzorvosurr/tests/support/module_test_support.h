@@ -34,7 +34,9 @@ inline WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate = 48000
   if (record == FloatRecord::Extensible) {
     f.Format.cbSize = sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX);
     f.Samples.wValidBitsPerSample = 32;
-    f.SubFormat = KSDATAFORMAT_SUBTYPE_IEEE_FLOAT;
+    // The float sub-format's bytes, so that no test program needs the
+    // system's kernel-streaming library for its identifier.
+    f.SubFormat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
   }
   return f;
 }

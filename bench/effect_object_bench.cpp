@@ -66,7 +66,7 @@ void EffectObject(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const WAVEFORMATEXTENSIBLE in = renderer_bench::FloatFormat(channels), out = renderer_bench::FloatFormat(2);
+  const WAVEFORMATEXTENSIBLE in = module_test::FloatFormat(uint16_t(channels)), out = module_test::FloatFormat(2);
   if (effect->Initialize(&in.Format, &out.Format, 1, 0) != S_OK) {
     state.SkipWithError("format refused");
     effect->Release();
@@ -99,7 +99,7 @@ void ConvolverAlone(benchmark::State& state) {
   const HeadResponses heads = {{set.table[0], set.table[1], set.table[2], set.table[3], set.table[4]}};
   const TailResponses tails = {{TailResponsePairs[1].left, TailResponsePairs[1].right}};
   SurroundConvolver convolver;
-  const WAVEFORMATEXTENSIBLE format = renderer_bench::FloatFormat(channels);
+  const WAVEFORMATEXTENSIBLE format = module_test::FloatFormat(uint16_t(channels));
   if (convolver.SetFormat(&format) != 0) {
     state.SkipWithError("format refused");
     return;

@@ -1,8 +1,8 @@
-// What the benchmarks of the renderers and their convolvers share: a float
-// format, and the timed loop of one block at a time through a renderer with
-// its post-processing modules off (as the lane runs it), on the direct path
-// with a fresh copy of the input per block, optionally with a selection
-// change before every block.
+// What the benchmarks of the renderers and their convolvers share: the timed
+// loop of one block at a time through a renderer with its post-processing
+// modules off (as the lane runs it), on the direct path with a fresh copy of
+// the input per block, optionally with a selection change before every
+// block. Their formats are the tests' float records.
 //
 // Counters: x_realtime is audio time rendered per second of processing at
 // 48 kHz.
@@ -17,19 +17,9 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/audio_module.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace renderer_bench {
-
-inline WAVEFORMATEXTENSIBLE FloatFormat(int32_t channels) {
-  WAVEFORMATEXTENSIBLE f = DefaultModuleFormat();
-  f.Format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-  f.Format.nChannels = uint16_t(channels);
-  f.Format.nSamplesPerSec = 48000;
-  f.Format.wBitsPerSample = 32;
-  f.Format.nBlockAlign = uint16_t(4 * channels);
-  f.Format.nAvgBytesPerSec = 48000u * f.Format.nBlockAlign;
-  return f;
-}
 
 // Blocks of `block` frames of state.range(0) channels through a new
 // Renderer; `reload`(renderer, k), when given, changes the selection before
@@ -40,7 +30,7 @@ void RenderBlocks(benchmark::State& state, int32_t block,
   const int32_t channels = static_cast<int32_t>(state.range(0));
   Renderer r;
   r.useEqualizer = r.useBassEnhancer = r.useDynamics = 0;
-  const WAVEFORMATEXTENSIBLE format = FloatFormat(channels);
+  const WAVEFORMATEXTENSIBLE format = module_test::FloatFormat(uint16_t(channels));
   if (r.SetFormat(&format) != 0) {
     state.SkipWithError("format refused");
     return;

@@ -102,7 +102,7 @@ size_t ThreadCount() {
 class Convolver {
  public:
   Convolver(int32_t channels, const Filters& f) : channels_(channels) {
-    const WAVEFORMATEXTENSIBLE format = renderer_bench::FloatFormat(channels);
+    const WAVEFORMATEXTENSIBLE format = module_test::FloatFormat(uint16_t(channels));
     engine_.SetFormat(&format);
     engine_.LoadFilters(f.Heads(), 1024, f.Tails(), 3072);
     buffers_ = Random(channels, kBlock, 0, 0.0f);

@@ -74,8 +74,12 @@ void OrvoSurrLib::MakeDrySignal(ChannelArray in, ChannelArray out, uint32_t fram
   }
   if (resetCountdown <= 0) return;
   // No scratch: the fold goes to out before the lanes overwrite in; the
-  // other channels are only read. (When out is in, the lanes then render
-  // over it: without a buffer of its own the dry signal cannot be kept.)
+  // other channels are only read. An out that shares a buffer with in gets
+  // no fold: it would become the lanes' input (and fill their delay lines),
+  // and the lanes render over it anyway.
+  for (int32_t c = 0; c < inputChannels; ++c) {
+    if (in[c] == out[0] || in[c] == out[1]) return;
+  }
   float* dry[MaxModuleChannels] = {out[0], out[1]};
   for (int32_t c = 2; c < inputChannels; ++c) dry[c] = in[c];
   CopyChannel(in[0], out[0], frames);

@@ -1,6 +1,7 @@
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -69,6 +70,9 @@ SurroundConvolver::~SurroundConvolver() {
 
 int32_t SurroundConvolver::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
   queuesActive = 0;
+  // A new format starts a new stream: the de-click of the load that
+  // follows must not continue what was rendered before it.
+  std::fill(predictedSample, predictedSample + MaxModuleChannels, 0.0f);
   if (TakeStereoOutputFormat(*this, format, {2, 6, 8}) != 0) return -1;
   if (constructionError != 0) {
     status = -1;
@@ -327,11 +331,14 @@ int32_t SurroundConvolver::AccumulateTail() {
 }
 
 // After a reload the new block starts from the old stream's linear
-// continuation and hands over to its own samples within the window.
+// continuation and hands over to its own samples within the window. A jump
+// that is not finite (the old stream ended on a NaN or an overflow) is no
+// continuation: the block is left as it is rather than spread over.
 void SurroundConvolver::Declick(ChannelArray out) {
   const int32_t count = std::min(fftSize, DeclickLength);
   for (int32_t c = 0; c < 2; ++c) {
     const float jump = predictedSample[c] - out[c][0];
+    if (!std::isfinite(jump)) continue;
     for (int32_t i = 0; i < count; ++i) {
       const float t = static_cast<float>(i) / static_cast<float>(count);
       out[c][i] = out[c][i] + (1.0f - t) * jump;

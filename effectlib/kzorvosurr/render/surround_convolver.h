@@ -68,7 +68,8 @@ class SurroundConvolver : public PlanarBlockModule {
   // channels (block alignment and byte rate to match) and the split tables
   // are made. Refuses (status -1, result -1) any other count, a module whose
   // constructionError is set, and tables that cannot be made. Restarts the
-  // re-blocking; filters and delay lines stay.
+  // re-blocking and the prediction (the de-click of the next load starts
+  // from silence); filters and delay lines stay.
   int32_t SetFormat(const WAVEFORMATEXTENSIBLE* format) override;
   // 1 when a load happened since the last Update, else 0; clears dirtyFlags.
   int32_t Update() override;
@@ -79,7 +80,8 @@ class SurroundConvolver : public PlanarBlockModule {
 
   // Loads the five head responses and the tail pair, empties every delay
   // line, restarts both rings and (at every load but the first) arms the
-  // de-click of the next block. The lengths are not used: heads are always
+  // de-click of the next block, which moves it from the last block's linear
+  // prediction (a non-finite jump counts as none). The lengths are not used: heads are always
   // 1024 samples, tails 3072. A failed allocation sets constructionError
   // (or, for the split tables, status) and the load stops.
   void LoadFilters(const HeadResponses& heads, int32_t headLength, const TailResponses& tails,

@@ -4,6 +4,7 @@
 // of each lane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -120,6 +121,60 @@ TEST(Process, DryWindowWithoutScratchWritesTheFoldIntoTheOutput) {
       EXPECT_TRUE(SameBits(got, expect));
     }
     EXPECT_EQ(effect.object().fadeInPending, 0);
+  }
+}
+
+// `input` through a new effect object without scratch, first stamp 100 (so
+// the first two buffers are the dry window), into output buffers of the
+// host's own or, as `aliased` says per channel, into the input's front
+// buffers themselves.
+Planar RenderWithoutScratch(const Planar& input, const bool (&aliased)[2]) {
+  const int32_t channels = static_cast<int32_t>(input.size());
+  Effect effect;
+  EXPECT_EQ(InitializeFor(effect.get(), uint16_t(channels), kRate), S_OK);
+  Host host(effect.get(), channels, kBuffer);
+  Planar output(2);
+  for (int32_t k = 0; k * kBuffer < static_cast<int32_t>(input[0].size()); ++k) {
+    std::vector<float*> in;
+    for (size_t c = 0; c < host.in.size(); ++c) {
+      const bool fed = c < input.size();
+      std::fill(host.in[c].begin(), host.in[c].end(), 1000.0f);
+      if (fed) std::copy_n(input[c].begin() + k * kBuffer, kBuffer, host.in[c].begin());
+      in.push_back(host.in[c].data());
+    }
+    float* out[2];
+    for (size_t c = 0; c < 2; ++c) {
+      std::fill(host.out[c].begin(), host.out[c].end(), 1000.0f);
+      out[c] = aliased[c] ? in[c] : host.out[c].data();
+    }
+    EXPECT_EQ(effect->Process(in.data(), out, kBuffer, 100 + uint32_t(k) * 10, nullptr), S_OK);
+    for (size_t c = 0; c < 2; ++c) output[c].insert(output[c].end(), out[c], out[c] + kBuffer);
+  }
+  return output;
+}
+
+// Without scratch the dry fold must not land where the lanes read: a host
+// that hands the input's front buffers as the output hears the lanes after
+// the dry window exactly as a host with output buffers of its own, and in
+// the window hears what the lanes leave there.
+TEST(Process, DryWindowWithoutScratchLeavesTheLanesInputAlone) {
+  for (uint16_t channels : {2, 6, 8}) {
+    const Planar input = convolver_harness::RandomStream(channels, 20 * kBuffer, 30 + channels);
+    const Planar lane = Lane(input), separate = RenderWithoutScratch(input, {false, false});
+    EXPECT_TRUE(SameBits(From(separate, 2), From(lane, 2)));
+    struct Case {
+      const char* name;
+      bool aliased[2];
+    };
+    for (const Case& c : {Case{"out[0] and out[1] are in[0] and in[1]", {true, true}},
+                          Case{"out[0] is in[0]", {true, false}}}) {
+      SCOPED_TRACE(testing::Message() << channels << " channels, " << c.name);
+      const Planar got = RenderWithoutScratch(input, c.aliased);
+      EXPECT_TRUE(SameBits(From(got, 2), From(separate, 2)));
+      if (c.aliased[1]) {
+        EXPECT_TRUE(SameBits(Slice(got, 0, 2 * kBuffer), Slice(lane, 0, 2 * kBuffer)));
+      }
+    }
   }
 }
 

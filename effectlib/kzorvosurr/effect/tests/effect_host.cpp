@@ -29,10 +29,6 @@ Effect::~Effect() {
   if (effect_ != nullptr) effect_->Release();
 }
 
-WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate) {
-  return module_test::FloatFormat(channels, rate);
-}
-
 HRESULT InitializeFor(ISurroundEffect* effect, uint16_t channels, uint32_t rate, uint32_t flags) {
   const WAVEFORMATEXTENSIBLE in = FloatFormat(channels, rate);
   const WAVEFORMATEXTENSIBLE out = FloatFormat(2, rate);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/effect/orvo_surr_lib.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace effect_test {
 
@@ -31,8 +32,7 @@ class Effect {
   ISurroundEffect* effect_ = nullptr;
 };
 
-// 32-bit float in an extensible record.
-WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate);
+using module_test::FloatFormat;
 // Initialize with `channels` in, two out, both float at `rate`, value 1.
 HRESULT InitializeFor(ISurroundEffect* effect, uint16_t channels, uint32_t rate,
                       uint32_t flags = 0);

@@ -156,11 +156,6 @@ struct InitializeCase {
   HRESULT expected;
 };
 
-void SetChannels(WAVEFORMATEXTENSIBLE& f, uint16_t channels) {
-  f.Format.nChannels = channels;
-  f.Format.nBlockAlign = static_cast<uint16_t>(4 * channels);
-}
-
 const GUID kPcmSubFormat = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 std::vector<InitializeCase> InitializeCases() {
@@ -168,8 +163,8 @@ std::vector<InitializeCase> InitializeCases() {
       {"valid", [](auto&, auto&, auto&) {}, S_OK},
       {"value 0", [](auto&, auto&, uint32_t& v) { v = 0; }, E_INVALIDARG},
       {"any non-zero value", [](auto&, auto&, uint32_t& v) { v = 0xFFFFFFFF; }, S_OK},
-      {"output of 1 channel", [](auto&, auto& out, auto&) { SetChannels(out, 1); }, E_INVALIDARG},
-      {"output of 6 channels", [](auto&, auto& out, auto&) { SetChannels(out, 6); }, E_INVALIDARG},
+      {"output of 1 channel", [](auto&, auto& out, auto&) { out = FloatFormat(1, 48000); }, E_INVALIDARG},
+      {"output of 6 channels", [](auto&, auto& out, auto&) { out = FloatFormat(6, 48000); }, E_INVALIDARG},
       {"rates differ", [](auto& in, auto&, auto&) { in.Format.nSamplesPerSec = 44100; }, E_INVALIDARG},
       {"both 44100", [](auto& in, auto& out, auto&) { in.Format.nSamplesPerSec = out.Format.nSamplesPerSec = 44100; }, S_OK},
       {"both 96000", [](auto& in, auto& out, auto&) { in.Format.nSamplesPerSec = out.Format.nSamplesPerSec = 96000; }, E_INVALIDARG},
@@ -188,13 +183,13 @@ std::vector<InitializeCase> InitializeCases() {
        S_OK},
       {"unknown tag", [](auto& in, auto&, auto&) { in.Format.wFormatTag = 0x1234; }, S_OK},
       {"extension longer than 22 bytes", [](auto& in, auto&, auto&) { in.Format.cbSize = 100; }, S_OK},
-      {"value 0 and 4 channels (value first)", [](auto& in, auto&, uint32_t& v) { v = 0; SetChannels(in, 4); }, E_INVALIDARG},
+      {"value 0 and 4 channels (value first)", [](auto& in, auto&, uint32_t& v) { v = 0; in = FloatFormat(4, 48000); }, E_INVALIDARG},
   };
   for (uint16_t channels : {0, 1, 3, 4, 5, 7, 9, 16, 0xFFFF}) {
-    cases.push_back({"input channels", [channels](auto& in, auto&, auto&) { SetChannels(in, channels); }, E_INVALIDARG});
+    cases.push_back({"input channels", [channels](auto& in, auto&, auto&) { in = FloatFormat(channels, 48000); }, E_INVALIDARG});
   }
   for (uint16_t channels : {2, 8}) {
-    cases.push_back({"input channels", [channels](auto& in, auto&, auto&) { SetChannels(in, channels); }, S_OK});
+    cases.push_back({"input channels", [channels](auto& in, auto&, auto&) { in = FloatFormat(channels, 48000); }, S_OK});
   }
   // An extensible record whose extension is too short to hold a sub-format.
   for (uint16_t size = 0; size < 22; ++size) {
@@ -240,10 +235,7 @@ TEST_F(EffectObject, InitializeFormatsBothLanesAndResetsTheirSelection) {
   for (int32_t lane = 0; lane < 2; ++lane) {
     SCOPED_TRACE(lane);
     const uint16_t channels = lane == 0 ? 8 : 6;
-    WAVEFORMATEXTENSIBLE expect;
-    std::memset(&expect, 0, sizeof expect);
-    expect.Format = {WAVE_FORMAT_IEEE_FLOAT, channels, 44100, 44100u * 4 * channels,
-                     static_cast<uint16_t>(4 * channels), 32, 0};
+    const WAVEFORMATEXTENSIBLE expect = FloatFormat(channels, 44100, module_test::FloatRecord::Plain);
     EXPECT_EQ(std::memcmp(&object.laneFormats[lane], &expect, sizeof expect), 0);
     SurroundChain& chain = *object.lanes[lane].Get();
     EXPECT_EQ(std::memcmp(&chain.inputFormat, &expect, sizeof expect), 0);

@@ -53,9 +53,8 @@ TEST(FormatRecords, ExtensibleTagOnABareRecordIsRefusedUnread) {
     }
   }
   // A bare record with another tag needs no extension.
-  WAVEFORMATEXTENSIBLE in = FloatFormat(6, 48000), out = FloatFormat(2, 48000);
-  in.Format.wFormatTag = out.Format.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-  in.Format.cbSize = out.Format.cbSize = 0;
+  const WAVEFORMATEXTENSIBLE in = FloatFormat(6, 48000, module_test::FloatRecord::Plain),
+                             out = FloatFormat(2, 48000, module_test::FloatRecord::Plain);
   auto bareIn = Bare(in.Format), bareOut = Bare(out.Format);
   Effect effect;
   EXPECT_EQ(effect->Initialize(reinterpret_cast<const WAVEFORMATEX*>(bareIn.get()),

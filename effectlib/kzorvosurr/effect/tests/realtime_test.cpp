@@ -146,4 +146,100 @@ TEST(Realtime, NonFiniteInputLeavesTheOutputInBoundedTime) {
   }
 }
 
+// A buffer's duration in whole milliseconds at 48000 Hz.
+uint32_t Duration(int32_t frames) { return uint32_t(frames) * 1000u / 48000u; }
+
+// A +-0.5 sine of `frames` frames on each of `channels` channels.
+Planar Sine(int32_t channels, int32_t frames) {
+  Planar p(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+  for (auto& c : p) {
+    for (int32_t t = 0; t < frames; ++t) c[size_t(t)] = 0.5f * std::sin(2.0f * 3.14159265f * 441.0f * float(t) / 48000.0f);
+  }
+  return p;
+}
+
+// How a lane comes to have its format set afresh after a bad stretch of 5.1
+// input, and what is rendered from then on.
+struct Refresh {
+  const char* name;
+  int32_t frames;  // per buffer
+  // Renders through `effect` from stamp `stamp` on and returns the output.
+  std::function<Planar(ISurroundEffect* effect, int32_t frames, uint32_t stamp)> render;
+};
+
+// Output channels 0 and 1 of `buffers` buffers of a +-0.5 sine, no scratch.
+Planar RenderSine(ISurroundEffect* effect, int32_t channels, int32_t frames, int32_t buffers,
+                  uint32_t stamp) {
+  const Planar sine = Sine(channels, frames * buffers);
+  Host host(effect, channels, frames);
+  Planar out(2);
+  for (int32_t k = 0; k < buffers; ++k) {
+    const Planar got = host.Call(sine, k * frames, frames, stamp + uint32_t(k) * Duration(frames), false);
+    for (size_t c = 0; c < 2; ++c) out[c].insert(out[c].end(), got[c].begin(), got[c].end());
+  }
+  return out;
+}
+
+// 512 frames of `bad` on 5.1 (no scratch), then `refresh`: what is rendered
+// after it.
+Planar AfterABadStretch(float bad, const Refresh& refresh) {
+  Effect effect;
+  EXPECT_EQ(InitializeFor(effect.get(), 6, 48000), S_OK);
+  const Planar stretch(6, std::vector<float>(512, bad));
+  Host host(effect.get(), 6, refresh.frames);
+  uint32_t stamp = 0;
+  for (int32_t from = 0; from < 512; from += refresh.frames) {
+    host.Call(stretch, from, refresh.frames, stamp, false);
+    stamp += Duration(refresh.frames);
+  }
+  return refresh.render(effect.get(), refresh.frames, stamp);
+}
+
+// Once a lane's format is set afresh (by Initialize, by the re-formatting of
+// a lane switch, by the reset after a time gap) nothing it rendered before
+// is heard, also not in the de-click of its first block: a stretch of NaN
+// or of 1e6 before renders exactly as a silent one.
+TEST(Realtime, ABadStretchIsNotHeardOnceTheLaneIsFormattedAfresh) {
+  const Refresh refreshes[] = {
+      {"Initialize for stereo", 512,
+       [](ISurroundEffect* e, int32_t frames, uint32_t stamp) {
+         EXPECT_EQ(InitializeFor(e, 2, 48000), S_OK);
+         return RenderSine(e, 2, frames, 10, stamp);
+       }},
+      // Lane 0 is left untouched for 1000 buffers, then entered again.
+      {"Initialize for stereo, the up-mix on and off", 512,
+       [](ISurroundEffect* e, int32_t frames, uint32_t stamp) {
+         EXPECT_EQ(InitializeFor(e, 2, 48000), S_OK);
+         EXPECT_EQ(Set(e, StereoUpmix, 1), S_OK);
+         Planar out = RenderSine(e, 2, frames, 1000, stamp);
+         EXPECT_EQ(Set(e, StereoUpmix, 0), S_OK);
+         const Planar back = RenderSine(e, 2, frames, 10, stamp + 1000 * Duration(frames));
+         for (size_t c = 0; c < 2; ++c) out[c].insert(out[c].end(), back[c].begin(), back[c].end());
+         return out;
+       }},
+      // Buffers of 256 frames: the first block after the reset leaves the
+      // queues in the buffer after the dry window.
+      {"a time gap", 256,
+       [](ISurroundEffect* e, int32_t frames, uint32_t stamp) { return RenderSine(e, 6, frames, 20, stamp + 100); }},
+  };
+  for (const Refresh& refresh : refreshes) {
+    const Planar expect = AfterABadStretch(0.0f, refresh);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), 1e6f}) {
+      SCOPED_TRACE(testing::Message() << refresh.name << ", a stretch of " << bad);
+      const Planar got = AfterABadStretch(bad, refresh);
+      float peak = 0.0f;
+      int64_t notFinite = 0;
+      for (const auto& c : got) {
+        for (float x : c) {
+          notFinite += std::isfinite(x) ? 0 : 1;
+          peak = std::max(peak, std::isfinite(x) ? std::fabs(x) : 0.0f);
+        }
+      }
+      EXPECT_EQ(notFinite, 0);
+      EXPECT_LT(peak, 4.0f);
+      EXPECT_TRUE(SameBits(got, expect));
+    }
+  }
+}
+
 }  // namespace

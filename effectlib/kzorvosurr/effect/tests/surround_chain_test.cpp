@@ -18,10 +18,9 @@ namespace {
 using convolver_harness::Planar;
 using effect_test::ConvolverReference;
 using effect_test::SameBits;
+using module_test::FloatFormat;
 
 constexpr int32_t kReload = SpeakerVirtualizer::SelectionChanged;
-
-WAVEFORMATEXTENSIBLE Float(uint16_t channels) { return module_test::FloatFormat(channels, 48000); }
 
 // The virtualizer's type and variant, and whether a reload waits; the
 // reload bit is cleared for the next look.
@@ -186,7 +185,7 @@ TEST(SurroundChain, SetFormatFormatsEverythingAndResendsTheType) {
   lane.SetFilterRoute(false);
   lane.SetDirectType(2);
   Take(lane);
-  const WAVEFORMATEXTENSIBLE six = Float(6);
+  const WAVEFORMATEXTENSIBLE six = FloatFormat(6);
   ASSERT_EQ(lane.SetFormat(&six), 0);
   EXPECT_EQ(lane.status, 0);
   EXPECT_EQ(std::memcmp(&lane.inputFormat, &six, sizeof six), 0);
@@ -201,7 +200,7 @@ TEST(SurroundChain, SetFormatFormatsEverythingAndResendsTheType) {
   EXPECT_TRUE(sent.reload);
 
   // Four channels are refused by the virtualizer: nothing is processed.
-  const WAVEFORMATEXTENSIBLE four = Float(4);
+  const WAVEFORMATEXTENSIBLE four = FloatFormat(4);
   EXPECT_EQ(lane.SetFormat(&four), -1);
   EXPECT_EQ(lane.status, -1);
   EXPECT_EQ(lane.SetFormat(nullptr), -1);
@@ -219,7 +218,7 @@ TEST(SurroundChain, RendersThroughTheVirtualizer) {
   for (int32_t channels : {2, 6, 8}) {
     SCOPED_TRACE(channels);
     SurroundChain lane;
-    const WAVEFORMATEXTENSIBLE f = Float(uint16_t(channels));
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(uint16_t(channels));
     ASSERT_EQ(lane.SetFormat(&f), 0);
     lane.ResetSelection();
     lane.SetDirectType(0);
@@ -235,7 +234,7 @@ TEST(SurroundChain, RendersThroughTheVirtualizer) {
 TEST(SurroundChain, RouteOnFiltersTheRenderingAndTypeThreeRendersTheSets) {
   const int32_t frames = 6 * 768;
   const Planar input = convolver_harness::RandomStream(6, frames, 6);
-  const WAVEFORMATEXTENSIBLE f = Float(6);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(6);
   SurroundChain lane;
   ASSERT_EQ(lane.SetFormat(&f), 0);
   lane.ResetSelection();
@@ -259,7 +258,7 @@ TEST(SurroundChain, RouteOnFiltersTheRenderingAndTypeThreeRendersTheSets) {
 // Switching the route on again restarts the filter stage: nothing of what
 // it held when the route went off is heard.
 TEST(SurroundChain, RouteBackOnRestartsTheFilterStage) {
-  const WAVEFORMATEXTENSIBLE f = Float(2);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
   SurroundChain lane;
   ASSERT_EQ(lane.SetFormat(&f), 0);
   const Planar input = convolver_harness::RandomStream(2, 480, 7);
@@ -278,7 +277,7 @@ TEST(SurroundChain, DisabledFoldsOrCopiesInstead) {
   for (int32_t channels : {2, 6, 8}) {
     SCOPED_TRACE(channels);
     SurroundChain lane;
-    const WAVEFORMATEXTENSIBLE f = Float(uint16_t(channels));
+    const WAVEFORMATEXTENSIBLE f = FloatFormat(uint16_t(channels));
     ASSERT_EQ(lane.SetFormat(&f), 0);
     lane.enabled = 0;
     const Planar input = convolver_harness::RandomStream(channels, 300, 3);
@@ -295,7 +294,7 @@ TEST(SurroundChain, DisabledFoldsOrCopiesInstead) {
 
 TEST(SurroundChain, UpdateReportsItsOwnBitsAndUpdateTreeAddsTheTree) {
   SurroundChain lane;
-  const WAVEFORMATEXTENSIBLE f = Float(2);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
   ASSERT_EQ(lane.SetFormat(&f), 0);
   for (int32_t bits : {1, 2, 4, 7}) {
     lane.dirtyFlags = bits;
@@ -326,7 +325,7 @@ TEST(SurroundChain, UpdateReportsItsOwnBitsAndUpdateTreeAddsTheTree) {
 TEST(SurroundChain, AnEmptyPostProcessingHandleStopsTheLane) {
   SurroundChain lane;
   lane.dynamicsHandle.reset(new DynamicsProcessorHandle);
-  const WAVEFORMATEXTENSIBLE f = Float(2);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(2);
   EXPECT_EQ(lane.SetFormat(&f), -1);
   const Planar input = convolver_harness::RandomStream(2, 512, 4);
   Planar buffers = input, out = convolver_harness::Silence(2, 512);
@@ -342,7 +341,7 @@ TEST(SurroundChain, AnEmptyPostProcessingHandleStopsTheLane) {
 TEST(SurroundChain, ConstructionSurvivesEveryFailedAllocation) {
   const Planar input = convolver_harness::RandomStream(6, 1024, 5);
   const Planar rendered = ConvolverReference(input, 1, 3, 512);
-  const WAVEFORMATEXTENSIBLE f = Float(6);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(6);
   int64_t stopped = 0;
   for (int64_t k = 0;; ++k) {
     SCOPED_TRACE(k);

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace convolver_harness;
+using renderer_checks::ExpectSameAsConvolver;
 using renderer_checks::NoPostModules;
 
 constexpr int32_t kBlock = 512;
@@ -60,30 +61,23 @@ void LoadRecord(StereoShufflerConvolver& c, const Keys& k) {
   ASSERT_EQ(c.LoadFilterPair({r.responseA, r.responseB}, r.length), 0);
 }
 
-// The virtualizer with `changes`(call) applied before each call against a
-// bare block 512 convolver loaded with the built-in record of the selection
-// before the first call and before each call that changes it.
-void ExpectSameAsConvolver(int32_t channels, int32_t chunk, int32_t calls,
-                           const std::function<const Selection*(int32_t call)>& changes) {
-  SCOPED_TRACE(testing::Message() << channels << " channels, calls of " << chunk);
-  const Planar input = RandomStream(channels, chunk * calls, 60 + uint32_t(chunk));
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(uint16_t(channels));
-  CoefficientSetVirtualizer v;
-  NoPostModules(v);
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  const Planar got = RenderWith(v, input, chunk, [&](int32_t call) {
-    if (const Selection* s = changes(call)) Select(v, *s);
-  });
-  StereoShufflerConvolver reference(StereoShufflerConvolver::Configuration::Block512);
-  ASSERT_EQ(reference.SetFormat(&f), 0);
-  const Planar expect = RenderWith(reference, input, chunk, [&](int32_t call) {
-    Selection s{0, 1, 0};
-    const Selection* change = changes(call);
-    if (change != nullptr) s = *change;
+// The virtualizer against a bare block 512 convolver loaded with the
+// built-in record of the selection before the first call and before each
+// call that changes it.
+struct SetVirtualizerRun {
+  using Change = Selection;
+  static constexpr uint32_t Seed = 60;
+  SetVirtualizerRun() { NoPostModules(renderer); }
+
+  void Select(const Selection& s) { ::Select(renderer, s); }
+  void Load(const Selection* change, int32_t call) {
+    const Selection s = change != nullptr ? *change : Selection{0, 1, 0};
     if (call == 0 || change != nullptr) LoadRecord(reference, KeysAt(s.speaker, s.azimuth, s.alpha));
-  });
-  EXPECT_EQ(got, expect);
-}
+  }
+
+  CoefficientSetVirtualizer renderer;
+  StereoShufflerConvolver reference{StereoShufflerConvolver::Configuration::Block512};
+};
 
 TEST(CoefficientSetVirtualizer, ConstructionIndexesTheBuiltInSetsAndSelectsZeroOneZero) {
   CoefficientSetVirtualizer v;
@@ -121,10 +115,10 @@ TEST(CoefficientSetVirtualizer, ConstructionIndexesTheBuiltInSetsAndSelectsZeroO
 // azimuth 3 loads keys 5 / 11 / 0.
 TEST(CoefficientSetVirtualizer, DefaultSelectionAndAzimuthThree) {
   EXPECT_EQ(KeysAt(0, 1, 0).azimuth, 7);
-  ExpectSameAsConvolver(2, kBlock, 6, [](int32_t) { return nullptr; });
+  ExpectSameAsConvolver<SetVirtualizerRun>(2, kBlock, 6, [](int32_t) { return nullptr; });
   const Selection third{0, 3, 0};
   EXPECT_EQ(KeysAt(0, 3, 0).azimuth, 11);
-  ExpectSameAsConvolver(2, kBlock, 6, [&](int32_t call) { return call == 2 ? &third : nullptr; });
+  ExpectSameAsConvolver<SetVirtualizerRun>(2, kBlock, 6, [&](int32_t call) { return call == 2 ? &third : nullptr; });
 }
 
 // Every one of the 80 selections renders exactly as the convolver loaded
@@ -135,7 +129,7 @@ TEST(CoefficientSetVirtualizer, RendersEachSelectionAsTheConvolver) {
       for (int32_t a = 0; a < 4; ++a) {
         SCOPED_TRACE(testing::Message() << "selection " << s << "/" << z << "/" << a);
         const Selection selection{s, z, a};
-        ExpectSameAsConvolver(2, kBlock, 3, [&](int32_t call) { return call == 0 ? &selection : nullptr; });
+        ExpectSameAsConvolver<SetVirtualizerRun>(2, kBlock, 3, [&](int32_t call) { return call == 0 ? &selection : nullptr; });
       }
     }
   }
@@ -148,7 +142,7 @@ TEST(CoefficientSetVirtualizer, LoadsOncePerSelectionChange) {
   const int32_t at[] = {2, 4, 6, 9};
   for (int32_t channels : {2, 6, 8}) {
     for (int32_t chunk : {kBlock, 2 * kBlock, 480}) {
-      ExpectSameAsConvolver(channels, chunk, 12, [&](int32_t call) -> const Selection* {
+      ExpectSameAsConvolver<SetVirtualizerRun>(channels, chunk, 12, [&](int32_t call) -> const Selection* {
         for (int32_t i = 0; i < 4; ++i) {
           if (at[i] == call) return &changes[i];
         }

@@ -33,8 +33,6 @@ FilterSet RandomFilters(uint32_t seed) {
   return set;
 }
 
-WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels) { return module_test::FloatFormat(channels, 48000); }
-
 Planar RandomStream(int32_t channels, int32_t frames, uint32_t seed) {
   std::mt19937 generator(seed);
   std::uniform_real_distribution<float> value(-1.0f, 1.0f);

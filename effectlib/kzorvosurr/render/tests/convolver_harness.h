@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "effectlib/kzorvosurr/platform/wave_format.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
+#include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace convolver_harness {
 
@@ -26,8 +26,7 @@ struct FilterSet {
 };
 FilterSet RandomFilters(uint32_t seed);
 
-// 32-bit float at 48000 Hz with the given channel count.
-WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels);
+using module_test::FloatFormat;
 
 Planar RandomStream(int32_t channels, int32_t frames, uint32_t seed);
 Planar Silence(int32_t channels, int32_t frames);

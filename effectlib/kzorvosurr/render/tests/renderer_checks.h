@@ -27,6 +27,32 @@ void NoPostModules(Renderer& r) {
   r.useEqualizer = r.useBassEnhancer = r.useDynamics = 0;
 }
 
+// A renderer against a bare convolver formatted alike, both fed the same
+// random stream (seeded by `Run::Seed` and the chunk) in `calls` calls of
+// `chunk` frames; the two outputs must agree bit for bit. `Run` holds the
+// two as `renderer` and `reference`, names its `Change` type, and has
+// `Select`(change), which writes a change into the renderer as its owner
+// does, and `Load`(change or null, call), which loads the reference before
+// call k wherever the renderer should load; `changes`(k) is the change
+// before call k, if any.
+template <class Run>
+void ExpectSameAsConvolver(int32_t channels, int32_t chunk, int32_t calls,
+                           const std::function<const typename Run::Change*(int32_t call)>& changes) {
+  SCOPED_TRACE(testing::Message() << channels << " channels, calls of " << chunk);
+  const convolver_harness::Planar input =
+      convolver_harness::RandomStream(channels, chunk * calls, Run::Seed + uint32_t(chunk));
+  const WAVEFORMATEXTENSIBLE f = convolver_harness::FloatFormat(uint16_t(channels));
+  Run run;
+  ASSERT_EQ(run.renderer.SetFormat(&f), 0);
+  const convolver_harness::Planar got = convolver_harness::RenderWith(run.renderer, input, chunk, [&](int32_t call) {
+    if (const typename Run::Change* change = changes(call)) run.Select(*change);
+  });
+  ASSERT_EQ(run.reference.SetFormat(&f), 0);
+  const convolver_harness::Planar expect = convolver_harness::RenderWith(
+      run.reference, input, chunk, [&](int32_t call) { run.Load(changes(call), call); });
+  EXPECT_EQ(got, expect);
+}
+
 // Noise on every channel for `signalFrames`, with a NaN in the first frames
 // and an infinite sample a little later, then silence to `frames`.
 inline convolver_harness::Planar NoiseWithBadSamplesThenSilence(int32_t channels, int32_t frames,

@@ -25,6 +25,7 @@ Planar Filled(int32_t channels, int32_t frames, float value) {
   return Planar(size_t(channels), std::vector<float>(size_t(frames), value));
 }
 
+using renderer_checks::ExpectSameAsConvolver;
 using renderer_checks::NoPostModules;
 
 struct Selection {
@@ -35,42 +36,33 @@ struct Selection {
 // bit), if any.
 using Changes = std::function<const Selection*(int32_t call)>;
 
-// The virtualizer against a bare convolver formatted alike that loads the
-// built-in tables by pointer where the virtualizer should: before the first
-// call with the construction's selection (type 1, variant 2) and before
-// every call that changes the selection to one with a known type.
-void ExpectSameAsConvolver(int32_t channels, int32_t chunk, int32_t calls, const Changes& changes) {
-  SCOPED_TRACE(testing::Message() << channels << " channels, calls of " << chunk);
-  const Planar input = RandomStream(channels, chunk * calls, 40 + uint32_t(chunk));
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(uint16_t(channels));
+// The virtualizer against a bare convolver that loads the built-in tables
+// by pointer where the virtualizer should: before the first call with the
+// construction's selection (type 1, variant 2) and before every call that
+// changes the selection to one with a known type.
+struct VirtualizerRun {
+  using Change = Selection;
+  static constexpr uint32_t Seed = 40;
+  VirtualizerRun() { NoPostModules(renderer); }
 
-  SpeakerVirtualizer v;
-  NoPostModules(v);
-  ASSERT_EQ(v.SetFormat(&f), 0);
-  const Planar got = RenderWith(v, input, chunk, [&](int32_t call) {
-    if (const Selection* s = changes(call)) {
-      v.virtualizerType = s->type;
-      v.virtualizerVariant = s->variant;
-      v.dirtyFlags |= SpeakerVirtualizer::SelectionChanged;
-    }
-  });
+  void Select(const Selection& s) {
+    renderer.virtualizerType = s.type;
+    renderer.virtualizerVariant = s.variant;
+    renderer.dirtyFlags |= SpeakerVirtualizer::SelectionChanged;
+  }
+  void Load(const Selection* change, int32_t call) {
+    const Selection s = change != nullptr ? *change : Selection{1, 2};
+    if ((call != 0 && change == nullptr) || s.type < 0 || s.type > 2) return;
+    // The selection table: variants 0, 1, 3 themselves, any other 2.
+    const int32_t set = s.variant == 0 || s.variant == 1 || s.variant == 3 ? s.variant : 2;
+    const HeadResponseSet& heads = HeadResponseSets[s.type][set];
+    reference.LoadFilters({{heads.table[0], heads.table[1], heads.table[2], heads.table[3], heads.table[4]}}, 1024,
+                          {{TailResponsePairs[s.type].left, TailResponsePairs[s.type].right}}, 3072);
+  }
 
+  SpeakerVirtualizer renderer;
   SurroundConvolver reference;
-  ASSERT_EQ(reference.SetFormat(&f), 0);
-  const Planar expect = RenderWith(reference, input, chunk, [&](int32_t call) {
-    Selection s{1, 2};
-    const Selection* change = changes(call);
-    if (change != nullptr) s = *change;
-    if ((call == 0 || change != nullptr) && s.type >= 0 && s.type <= 2) {
-      // The selection table: variants 0, 1, 3 themselves, any other 2.
-      const int32_t set = s.variant == 0 || s.variant == 1 || s.variant == 3 ? s.variant : 2;
-      const HeadResponseSet& heads = HeadResponseSets[s.type][set];
-      reference.LoadFilters({{heads.table[0], heads.table[1], heads.table[2], heads.table[3], heads.table[4]}}, 1024,
-                            {{TailResponsePairs[s.type].left, TailResponsePairs[s.type].right}}, 3072);
-    }
-  });
-  EXPECT_EQ(got, expect);
-}
+};
 
 TEST(SpeakerVirtualizer, ConstructionValues) {
   SpeakerVirtualizer v;
@@ -125,7 +117,7 @@ TEST(SpeakerVirtualizer, RendersEachSelectionAsTheConvolver) {
     for (int32_t variant : {0, 1, 2, 3, 5, -1}) {
       SCOPED_TRACE(testing::Message() << "type " << t << ", variant " << variant);
       const Selection s{t, variant};
-      ExpectSameAsConvolver(6, kBlock, 10, [&](int32_t call) { return call == 0 ? &s : nullptr; });
+      ExpectSameAsConvolver<VirtualizerRun>(6, kBlock, 10, [&](int32_t call) { return call == 0 ? &s : nullptr; });
     }
   }
 }
@@ -144,7 +136,7 @@ TEST(SpeakerVirtualizer, LoadsOncePerSelectionChange) {
     return nullptr;
   };
   for (int32_t channels : {2, 6, 8}) {
-    for (int32_t chunk : {512, 1024, 480}) ExpectSameAsConvolver(channels, chunk, 14, plan);
+    for (int32_t chunk : {512, 1024, 480}) ExpectSameAsConvolver<VirtualizerRun>(channels, chunk, 14, plan);
   }
 }
 
@@ -173,7 +165,7 @@ TEST(SpeakerVirtualizer, UnknownTypeKeepsTheFiltersInForce) {
   for (int32_t type : {-1, 3, 100, INT32_MIN, INT32_MAX}) {
     SCOPED_TRACE(type);
     const Selection bad{type, 1};
-    ExpectSameAsConvolver(6, kBlock, 8, [&](int32_t call) { return call == 4 ? &bad : nullptr; });
+    ExpectSameAsConvolver<VirtualizerRun>(6, kBlock, 8, [&](int32_t call) { return call == 4 ? &bad : nullptr; });
   }
   // Unknown from the start: nothing is ever loaded, so the convolver renders
   // nothing, yet every call reports its frames.

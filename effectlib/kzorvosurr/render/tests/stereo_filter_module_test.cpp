@@ -15,6 +15,7 @@
 namespace {
 
 using namespace convolver_harness;
+using renderer_checks::ExpectSameAsConvolver;
 using renderer_checks::NoPostModules;
 
 constexpr int32_t kBlock = 768;
@@ -27,26 +28,20 @@ void Select(StereoFilterModule& m, int32_t index) {
   m.dirtyFlags |= StereoFilterModule::SelectionChanged;
 }
 
-// The module with `changes`(call) applied before each call against a bare
-// block 768 convolver that loads the selected table by pointer before the
-// same calls.
-void ExpectSameAsConvolver(int32_t channels, int32_t chunk, int32_t calls,
-                           const std::function<const int32_t*(int32_t call)>& changes) {
-  SCOPED_TRACE(testing::Message() << channels << " channels, calls of " << chunk);
-  const Planar input = RandomStream(channels, chunk * calls, 50 + uint32_t(chunk));
-  const WAVEFORMATEXTENSIBLE f = FloatFormat(uint16_t(channels));
-  StereoFilterModule m;
-  ASSERT_EQ(m.SetFormat(&f), 0);
-  const Planar got = RenderWith(m, input, chunk, [&](int32_t call) {
-    if (const int32_t* index = changes(call)) Select(m, *index);
-  });
-  StereoShufflerConvolver reference(StereoShufflerConvolver::Configuration::Block768);
-  ASSERT_EQ(reference.SetFormat(&f), 0);
-  const Planar expect = RenderWith(reference, input, chunk, [&](int32_t call) {
-    if (const int32_t* index = changes(call)) reference.LoadFilterTable(TableFor(*index));
-  });
-  EXPECT_EQ(got, expect);
-}
+// The module against a bare block 768 convolver that loads the selected
+// table by pointer before the same calls.
+struct FilterModuleRun {
+  using Change = int32_t;
+  static constexpr uint32_t Seed = 50;
+
+  void Select(int32_t index) { ::Select(renderer, index); }
+  void Load(const int32_t* index, int32_t) {
+    if (index != nullptr) reference.LoadFilterTable(TableFor(*index));
+  }
+
+  StereoFilterModule renderer;
+  StereoShufflerConvolver reference{StereoShufflerConvolver::Configuration::Block768};
+};
 
 TEST(StereoFilterModule, ConstructionValues) {
   StereoFilterModule m;
@@ -76,7 +71,7 @@ TEST(StereoFilterModule, RendersEachIndexAsTheConvolver) {
   for (int32_t channels : {2, 6}) {
     for (int32_t index : {0, 1, 2, 3, 4, 7, -1}) {
       SCOPED_TRACE(testing::Message() << "index " << index);
-      ExpectSameAsConvolver(channels, kBlock, 4, [&](int32_t call) { return call == 0 ? &index : nullptr; });
+      ExpectSameAsConvolver<FilterModuleRun>(channels, kBlock, 4, [&](int32_t call) { return call == 0 ? &index : nullptr; });
     }
   }
 }
@@ -88,7 +83,7 @@ TEST(StereoFilterModule, LoadsOncePerIndexChange) {
   const int32_t indices[] = {0, 3, 3, 7};
   const int32_t at[] = {0, 3, 5, 8};
   for (int32_t chunk : {kBlock, 2 * kBlock, 500}) {
-    ExpectSameAsConvolver(2, chunk, 11, [&](int32_t call) -> const int32_t* {
+    ExpectSameAsConvolver<FilterModuleRun>(2, chunk, 11, [&](int32_t call) -> const int32_t* {
       for (int32_t i = 0; i < 4; ++i) {
         if (at[i] == call) return &indices[i];
       }

@@ -168,14 +168,69 @@ TEST(SurroundConvolver, ReloadRestartsFromSilenceBehindTheDeclick) {
     for (size_t c = 0; c < 2; ++c) {
       for (size_t k = 128; k < expect[c].size(); ++k) ASSERT_EQ(got[c][k], expect[c][k]) << "frame " << k;
       const size_t end = old[c].size();
-      const double predicted = 2.0 * old[c][end - 1] - old[c][end - 2];
-      const double jump = predicted - expect[c][0];
-      ASSERT_GT(std::abs(jump), 1e-2);
-      EXPECT_NEAR(got[c][0], predicted, 1e-5 * std::abs(predicted) + 1e-6);
+      const float predicted = 2.0f * old[c][end - 1] - old[c][end - 2];
+      const float jump = predicted - expect[c][0];
+      ASSERT_GT(std::abs(jump), 1e-2f);
+      EXPECT_EQ(got[c][0], predicted);
       for (size_t k = 0; k < 128; ++k) {
-        const double weight = 1.0 - double(k) / 128.0;
-        EXPECT_NEAR(got[c][k] - expect[c][k], weight * jump, 1e-5 * std::abs(jump)) << "frame " << k;
+        const float weight = 1.0f - float(k) / 128.0f;
+        EXPECT_EQ(got[c][k], expect[c][k] + weight * jump) << "frame " << k;
       }
+    }
+  }
+}
+
+// A prediction that is not finite (the old stream's last block was) is no
+// jump at all: behind the reload the output is the new filters' own from
+// its first sample.
+TEST(SurroundConvolver, ReloadAfterANonFiniteBlockDeclicksNothing) {
+  const FilterSet first = RandomFilters(6), second = RandomFilters(7);
+  const Planar after = RandomStream(2, 4 * kBlock, 9);
+  SurroundConvolver fresh;
+  Prepare(fresh, 2, second);
+  const Planar expect = Render(fresh, after, kBlock);
+  for (float bad : {NAN, INFINITY, -INFINITY}) {
+    SCOPED_TRACE(bad);
+    Planar before = RandomStream(2, 3 * kBlock, 8);
+    before[0][3 * kBlock - 5] = bad;
+    SurroundConvolver running;
+    Prepare(running, 2, first);
+    const Planar old = Render(running, before, kBlock);
+    ASSERT_FALSE(std::isfinite(old[0][3 * kBlock - 1]));
+    running.LoadFilters(second.Heads(), 1024, second.Tails(), 3072);
+    EXPECT_EQ(Render(running, after, kBlock), expect);
+  }
+}
+
+// A new format starts a new stream: the load that follows it de-clicks
+// from silence, whatever the stream before it ended on, exactly as after a
+// silent stream (the first sample is then 0).
+TEST(SurroundConvolver, ReloadAfterANewFormatDeclicksFromSilence) {
+  const FilterSet first = RandomFilters(6), second = RandomFilters(7);
+  for (auto [from, to] : {std::pair{2, 2}, std::pair{6, 8}}) {
+    SCOPED_TRACE(testing::Message() << from << " channels, then " << to);
+    const Planar after = RandomStream(to, 4 * kBlock, 9);
+    SurroundConvolver silent;
+    Prepare(silent, to, first);
+    Render(silent, Silence(to, 2 * kBlock), kBlock);
+    silent.LoadFilters(second.Heads(), 1024, second.Tails(), 3072);
+    const Planar expect = Render(silent, after, kBlock);
+    EXPECT_EQ(expect[0][0], 0.0f);
+    EXPECT_EQ(expect[1][0], 0.0f);
+
+    for (float scale : {1.0f, 1e6f}) {
+      SCOPED_TRACE(scale);
+      Planar before = RandomStream(from, 3 * kBlock, 8);
+      for (auto& c : before) {
+        for (float& x : c) x *= scale;
+      }
+      SurroundConvolver running;
+      Prepare(running, from, first);
+      Render(running, before, kBlock);
+      const WAVEFORMATEXTENSIBLE f = FloatFormat(uint16_t(to));
+      ASSERT_EQ(running.SetFormat(&f), 0);
+      running.LoadFilters(second.Heads(), 1024, second.Tails(), 3072);
+      EXPECT_EQ(Render(running, after, kBlock), expect);
     }
   }
 }

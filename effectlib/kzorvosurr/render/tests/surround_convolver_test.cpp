@@ -163,11 +163,8 @@ TEST(SurroundConvolver, AcceptsTwoSixOrEightChannels) {
   }
 
   WAVEFORMATEXTENSIBLE f = FloatFormat(6);
-  f.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
-  f.Format.cbSize = 22;
   f.Samples.wValidBitsPerSample = 24;
   f.dwChannelMask = 0x3F;
-  f.SubFormat = {3, 0, 0x10, {0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71}};
   c.queuesActive = 1;
   ASSERT_EQ(c.SetFormat(&f), 0);
   EXPECT_EQ(c.status, 0);

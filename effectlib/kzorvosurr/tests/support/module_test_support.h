@@ -14,19 +14,30 @@
 
 namespace module_test {
 
-// 32-bit float in an extensible record, as the effect hands it to modules.
-inline WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate) {
+// How a float format record is tagged: extensible, with the float
+// sub-format (as hosts describe their buffers), or with the plain float tag
+// and no extension (as the effect object formats its lanes).
+enum class FloatRecord { Extensible, Plain };
+
+// 32-bit float, `channels` at `rate`, with block alignment and byte rate to
+// match; every other byte 0.
+inline WAVEFORMATEXTENSIBLE FloatFormat(uint16_t channels, uint32_t rate = 48000,
+                                        FloatRecord record = FloatRecord::Extensible) {
   WAVEFORMATEXTENSIBLE f;
   std::memset(&f, 0, sizeof f);
-  f.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
+  f.Format.wFormatTag = record == FloatRecord::Extensible ? WAVE_FORMAT_EXTENSIBLE : WAVE_FORMAT_IEEE_FLOAT;
   f.Format.nChannels = channels;
   f.Format.nSamplesPerSec = rate;
   f.Format.wBitsPerSample = 32;
   f.Format.nBlockAlign = static_cast<uint16_t>(4 * channels);
   f.Format.nAvgBytesPerSec = rate * 4u * channels;
-  f.Format.cbSize = 22;
-  f.Samples.wValidBitsPerSample = 32;
-  f.SubFormat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+  if (record == FloatRecord::Extensible) {
+    f.Format.cbSize = sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX);
+    f.Samples.wValidBitsPerSample = 32;
+    // The float sub-format's bytes, so that no test program needs the
+    // system's kernel-streaming library for its identifier.
+    f.SubFormat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+  }
   return f;
 }
 

@@ -15,14 +15,14 @@
 namespace {
 
 // What a multi-rate filter is, before it is laid out for a column.
-struct MultiRateSpec {
+struct MultiRateFilter {
   int32_t mode, p, q, append, head, historyLength, tapsPerPhase;
   std::vector<int32_t> table;
   std::vector<std::vector<float>> sets;  // sets[s][i]: tap i of set s
 };
 
-// The taps of every set of a spec: random, seeded by the set.
-MultiRateSpec WithRandomSets(MultiRateSpec s) {
+// The taps of every set of a filter: random, seeded by the set.
+MultiRateFilter WithRandomSets(MultiRateFilter s) {
   const int32_t count = s.mode == 2 ? 1 : 4 * s.p;
   const int32_t taps = s.mode == 1 ? s.tapsPerPhase : s.historyLength;
   for (int32_t k = 0; k < count; ++k) s.sets.push_back(RandomSignal(size_t(taps), 50 + uint32_t(k)));
@@ -30,7 +30,7 @@ MultiRateSpec WithRandomSets(MultiRateSpec s) {
 }
 
 // The coefficient sets in the layout of `column`.
-std::vector<float> LayOutSets(const MultiRateSpec& s, int32_t column) {
+std::vector<float> LayOutSets(const MultiRateFilter& s, int32_t column) {
   const int32_t taps = static_cast<int32_t>(s.sets[0].size());
   std::vector<float> out;
   if (s.mode == 1 || (s.mode == 3 && column == 0)) {
@@ -57,7 +57,7 @@ std::vector<float> LayOutSets(const MultiRateSpec& s, int32_t column) {
 // A FI03 record in one block of the library's allocator (owned 1, so that
 // FirDestroy releases it): the record, the history with room for the
 // appended inputs, the phase table and the coefficients.
-FirState* BuildMultiRate(const MultiRateSpec& s, int32_t column, const std::vector<float>& history) {
+FirState* BuildMultiRate(const MultiRateFilter& s, int32_t column, const std::vector<float>& history) {
   const std::vector<float> sets = LayOutSets(s, column);
   const int64_t historyFloats = int64_t{s.historyLength} + s.append;
   const int64_t bytes = 256 + 4 * (historyFloats + int64_t(s.table.size()) + int64_t(sets.size())) + 64;
@@ -88,7 +88,7 @@ FirState* BuildMultiRate(const MultiRateSpec& s, int32_t column, const std::vect
 
 // The outputs of one call by the windows' definitions, in double, each window
 // cut at the end of the data.
-std::vector<double> NaiveCall(const MultiRateSpec& s, const std::vector<float>& stream, int64_t outputs) {
+std::vector<double> NaiveCall(const MultiRateFilter& s, const std::vector<float>& stream, int64_t outputs) {
   const int32_t taps = static_cast<int32_t>(s.sets[0].size());
   const int64_t cycle = 4 * int64_t{s.p};
   std::vector<double> y(static_cast<size_t>(outputs));
@@ -116,24 +116,24 @@ std::vector<double> NaiveCall(const MultiRateSpec& s, const std::vector<float>& 
 // Runs calls of the given step counts through column c's FirProcess on a
 // record in its layout, each against the naive evaluation, and checks the
 // history after each call.
-void CheckCalls(const MultiRateSpec& spec, const FirColumn& c, const std::vector<int32_t>& steps) {
-  std::vector<float> history = RandomSignal(size_t(spec.historyLength), 77);
-  OwnedFir fir(BuildMultiRate(spec, c.column, history));
+void CheckCalls(const MultiRateFilter& filter, const FirColumn& c, const std::vector<int32_t>& steps) {
+  std::vector<float> history = RandomSignal(size_t(filter.historyLength), 77);
+  OwnedFir fir(BuildMultiRate(filter, c.column, history));
   uint32_t seed = 1;
   for (int32_t len : steps) {
-    const int64_t inputs = int64_t{len} * spec.q, outputs = int64_t{len} * spec.p;
+    const int64_t inputs = int64_t{len} * filter.q, outputs = int64_t{len} * filter.p;
     const std::vector<float> x = RandomSignal(size_t(inputs), seed++);
     GuardedBuffer y(4 * outputs, 4);
     ASSERT_EQ(c.process(x.data(), y.Floats(), len, fir.Get()), StatusOk);
     ASSERT_TRUE(y.GuardsIntact()) << "column " << c.column << " steps " << len;
     std::vector<float> stream = history;
     stream.insert(stream.end(), x.begin(), x.end());
-    const std::vector<double> want = NaiveCall(spec, stream, outputs);
+    const std::vector<double> want = NaiveCall(filter, stream, outputs);
     for (int64_t t = 0; t < outputs; ++t) {
       ASSERT_NEAR(y.Floats()[t], want[size_t(t)], 1e-5)
-          << "column " << c.column << " mode " << spec.mode << " steps " << len << " output " << t;
+          << "column " << c.column << " mode " << filter.mode << " steps " << len << " output " << t;
     }
-    history.assign(stream.end() - spec.historyLength, stream.end());
+    history.assign(stream.end() - filter.historyLength, stream.end());
     ASSERT_EQ(std::memcmp(fir->history, history.data(), 4 * history.size()), 0) << "steps " << len;
   }
 }
@@ -146,17 +146,17 @@ TEST_P(MultiRate, ModeTwoIsTheSingleRateFilter) {
   const FirColumn& c = GetParam();
   for (int32_t n : {1, 2, 3, 5, 9, 12}) {
     const std::vector<float> h = RandomSignal(size_t(n), uint32_t(n));
-    MultiRateSpec spec{2, 1, 1, 0, 0, n, 0, {1, 2}, {}};
-    spec.head = (n - 1 + 3) / 4 * 4;
-    spec.append = std::max(spec.head, n) + 3;
-    spec.sets.push_back(std::vector<float>(h.rbegin(), h.rend()));
-    OwnedFir multi(BuildMultiRate(spec, c.column, std::vector<float>(size_t(n), 0.0f)));
+    MultiRateFilter filter{2, 1, 1, 0, 0, n, 0, {1, 2}, {}};
+    filter.head = (n - 1 + 3) / 4 * 4;
+    filter.append = std::max(filter.head, n) + 3;
+    filter.sets.push_back(std::vector<float>(h.rbegin(), h.rend()));
+    OwnedFir multi(BuildMultiRate(filter, c.column, std::vector<float>(size_t(n), 0.0f)));
     OwnedFir single;
     ASSERT_EQ(c.create(single.Out(), h.data(), n, nullptr), StatusOk);
     const std::vector<float> x = RandomSignal(3000, 8);
     std::vector<float> a(x.size()), b(x.size());
     size_t at = 0;
-    for (int32_t len : {1, 2, spec.append - 1, spec.append, spec.append + 1, 7, 400, 37, 1000}) {
+    for (int32_t len : {1, 2, filter.append - 1, filter.append, filter.append + 1, 7, 400, 37, 1000}) {
       ASSERT_EQ(c.process(x.data() + at, a.data() + at, len, multi.Get()), StatusOk);
       ASSERT_EQ(c.process(x.data() + at, b.data() + at, len, single.Get()), StatusOk);
       at += size_t(len);
@@ -173,25 +173,25 @@ TEST_P(MultiRate, ModeTwoIsTheSingleRateFilter) {
 // window at position 2t; with one to three taps and more.
 TEST_P(MultiRate, ModeTwoDecimates) {
   for (int32_t taps : {1, 2, 3, 6}) {
-    const MultiRateSpec spec = WithRandomSets({2, 1, 2, 8, 4, taps, 0, {0, 2}, {}});
-    CheckCalls(spec, GetParam(), {1, 3, 4, 5, 17, 64, 3, 101});
+    const MultiRateFilter filter = WithRandomSets({2, 1, 2, 8, 4, taps, 0, {0, 2}, {}});
+    CheckCalls(filter, GetParam(), {1, 3, 4, 5, 17, 64, 3, 101});
   }
 }
 
 // Mode 1 with P = 1: a call of four steps is one group on the window at
 // entry[0], with coefficient sets 0 to 3.
 TEST_P(MultiRate, ModeOneGroupSharesOneWindow) {
-  const MultiRateSpec spec = WithRandomSets({1, 1, 1, 6, 4, 5, 4, {1, 3}, {}});
-  CheckCalls(spec, GetParam(), {4, 4, 9, 2, 31, 4});
+  const MultiRateFilter filter = WithRandomSets({1, 1, 1, 6, 4, 5, 4, {1, 3}, {}});
+  CheckCalls(filter, GetParam(), {4, 4, 9, 2, 31, 4});
   std::vector<float> history = RandomSignal(5, 3);
-  OwnedFir fir(BuildMultiRate(spec, GetParam().column, history));
+  OwnedFir fir(BuildMultiRate(filter, GetParam().column, history));
   const float x[4] = {0.5f, -1, 2, 0.25f};
   float y[4];
   ASSERT_EQ(GetParam().process(x, y, 4, fir.Get()), StatusOk);
   const float stream[9] = {history[0], history[1], history[2], history[3], history[4], x[0], x[1], x[2], x[3]};
   for (int32_t j = 0; j < 4; ++j) {
     double want = 0;
-    for (int32_t i = 0; i < 4; ++i) want += double(spec.sets[size_t(j)][size_t(i)]) * stream[1 + i];
+    for (int32_t i = 0; i < 4; ++i) want += double(filter.sets[size_t(j)][size_t(i)]) * stream[1 + i];
     EXPECT_NEAR(y[j], want, 1e-6) << j;
   }
 }
@@ -225,7 +225,7 @@ TEST_P(MultiRate, ModeThree) {
 TEST_P(MultiRate, RecordsThatLeaveTheCallsArraysAreRefused) {
   const FirColumn& c = GetParam();
   struct Case {
-    MultiRateSpec spec;
+    MultiRateFilter filter;
     int32_t steps;
   };
   const Case cases[] = {
@@ -240,10 +240,10 @@ TEST_P(MultiRate, RecordsThatLeaveTheCallsArraysAreRefused) {
   };
   for (size_t k = 0; k < std::size(cases); ++k) {
     const Case& test = cases[k];
-    OwnedFir fir(BuildMultiRate(test.spec, c.column, std::vector<float>(size_t(test.spec.historyLength), 1.0f)));
+    OwnedFir fir(BuildMultiRate(test.filter, c.column, std::vector<float>(size_t(test.filter.historyLength), 1.0f)));
     if (k == 3) fir->outputsPerStep = 0;
-    const std::vector<float> x = RandomSignal(size_t(test.steps * test.spec.q), 9);
-    GuardedBuffer y(4 * int64_t{test.steps} * test.spec.p, 0);
+    const std::vector<float> x = RandomSignal(size_t(test.steps * test.filter.q), 9);
+    GuardedBuffer y(4 * int64_t{test.steps} * test.filter.p, 0);
     y.Fill(0x5a);
     EXPECT_EQ(c.process(x.data(), y.Floats(), test.steps, fir.Get()), ErrTagMismatch) << k;
     EXPECT_TRUE(y.GuardsIntact()) << k;

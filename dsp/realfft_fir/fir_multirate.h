@@ -37,7 +37,8 @@
 //   - mode 1, 2 or 3, and P >= 1, Q >= 1;
 //   - 0 <= headOutputCount <= the outputs of the shortest long call
 //     (P (H / Q + 1) in modes 1 and 3, P ceil(H / Q) in mode 2), so that a
-//     long call never writes more outputs than it was asked for.
+//     long call never writes more outputs than it was asked for;
+//   - headOutputCount a multiple of 4P, so that the head ends on a cycle.
 //
 // Coefficient layouts in tapsX4 (c_s[i] = tap i of set s):
 //   mode 1, all columns: one block of T x 4 floats per group of the cycle;

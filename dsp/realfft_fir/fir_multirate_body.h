@@ -87,15 +87,17 @@ int64_t MultiRateTail(const FirState* state, const float* base, int64_t offset, 
 }
 
 // The record constraints that keep a call inside its arrays: a long call
-// never writes more outputs than it was asked for, and its inputs cover the
-// history it keeps.
+// never writes more outputs than it was asked for, its head ends on a cycle
+// (the kernels of columns 1 to 3 compute whole cycles, and the outputs after
+// the head start the phase table afresh), and its inputs cover the history
+// it keeps.
 inline bool MultiRateRecordFits(const FirState* state) {
   if (state->mode < 1 || state->mode > 3) return false;
   const int64_t p = state->outputsPerStep, q = state->inputsPerStep;
-  const int64_t h = state->appendCount;
+  const int64_t h = state->appendCount, head = state->headOutputCount;
   if (p < 1 || q < 1 || h < 0 || state->historyLength < 0) return false;
   const int64_t shortestLongCall = state->mode == 2 ? (h + q - 1) / q : h / q + 1;
-  return state->headOutputCount >= 0 && state->headOutputCount <= p * shortestLongCall &&
+  return head >= 0 && head <= p * shortestLongCall && head % (4 * p) == 0 &&
          q * shortestLongCall >= state->historyLength;
 }
 

@@ -3,6 +3,7 @@
 // single-rate equivalence of mode 2; the record checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -21,11 +22,18 @@ struct MultiRateFilter {
   std::vector<std::vector<float>> sets;  // sets[s][i]: tap i of set s
 };
 
+int32_t SetCount(const MultiRateFilter& s) { return s.mode == 2 ? 1 : 4 * s.p; }
+int32_t SetTaps(const MultiRateFilter& s) { return s.mode == 1 ? s.tapsPerPhase : s.historyLength; }
+
 // The taps of every set of a filter: random, seeded by the set.
 MultiRateFilter WithRandomSets(MultiRateFilter s) {
-  const int32_t count = s.mode == 2 ? 1 : 4 * s.p;
-  const int32_t taps = s.mode == 1 ? s.tapsPerPhase : s.historyLength;
-  for (int32_t k = 0; k < count; ++k) s.sets.push_back(RandomSignal(size_t(taps), 50 + uint32_t(k)));
+  for (int32_t k = 0; k < SetCount(s); ++k) s.sets.push_back(RandomSignal(size_t(SetTaps(s)), 50 + uint32_t(k)));
+  return s;
+}
+
+// Every tap of every set equal to value.
+MultiRateFilter WithSetsOf(float value, MultiRateFilter s) {
+  s.sets.assign(size_t(SetCount(s)), std::vector<float>(size_t(SetTaps(s)), value));
   return s;
 }
 
@@ -222,11 +230,17 @@ TEST_P(MultiRate, ModeThree) {
 // asked for, so a record whose head is longer than a long call's outputs
 // wrote past dst; and a long call whose inputs are fewer than the history it
 // keeps read before src. Such records are refused and nothing is written.
+// Fault mended: a head that is not a multiple of 4P passed the check, and the
+// kernels of columns 1 to 3, which compute whole groups of a cycle, wrote up
+// to three floats past dst (modes 2 and 3) or left outputs unwritten (mode
+// 1), while column 0 read past the history's room; such a record is refused
+// too.
 TEST_P(MultiRate, RecordsThatLeaveTheCallsArraysAreRefused) {
   const FirColumn& c = GetParam();
   struct Case {
     MultiRateFilter filter;
     int32_t steps;
+    bool noOutputsPerStep = false;
   };
   const Case cases[] = {
       // Mode 2, H = 8: the shortest long call has 8 steps and 8 outputs.
@@ -236,21 +250,33 @@ TEST_P(MultiRate, RecordsThatLeaveTheCallsArraysAreRefused) {
       // Mode 2: H = 4 inputs cannot cover a history of 5.
       {WithRandomSets({2, 1, 1, 4, 4, 5, 0, {1, 2}, {}}), 4},
       // P = 0 would divide by zero.
-      {WithRandomSets({3, 1, 1, 5, 4, 4, 0, {0, 1, 1, 0, 4}, {}}), 6},
+      {WithRandomSets({3, 1, 1, 5, 4, 4, 0, {0, 1, 1, 0, 4}, {}}), 6, true},
+      // P = Q = 1, H = 5 and a head of 5 outputs, one more than a cycle, in
+      // the shortest long call of each mode (6 steps in modes 1 and 3, 5 in
+      // mode 2).
+      {WithSetsOf(0.25f, {1, 1, 1, 5, 5, 4, 4, {1, 3}, {}}), 6},
+      {WithSetsOf(0.25f, {2, 1, 1, 5, 5, 4, 0, {1, 2}, {}}), 5},
+      {WithSetsOf(0.25f, {3, 1, 1, 5, 5, 4, 0, {0, 1, 2, 3, 4}, {}}), 6},
+      // P = 2: a head of 4 is a group but not a cycle.
+      {WithRandomSets({3, 2, 1, 4, 4, 3, 0, {0, 0, 1, 1, 2, 2, 3, 3, 4}, {}}), 5},
   };
   for (size_t k = 0; k < std::size(cases); ++k) {
     const Case& test = cases[k];
     OwnedFir fir(BuildMultiRate(test.filter, c.column, std::vector<float>(size_t(test.filter.historyLength), 1.0f)));
-    if (k == 3) fir->outputsPerStep = 0;
+    if (test.noOutputsPerStep) fir->outputsPerStep = 0;
     const std::vector<float> x = RandomSignal(size_t(test.steps * test.filter.q), 9);
     GuardedBuffer y(4 * int64_t{test.steps} * test.filter.p, 0);
     y.Fill(0x5a);
     EXPECT_EQ(c.process(x.data(), y.Floats(), test.steps, fir.Get()), ErrTagMismatch) << k;
     EXPECT_TRUE(y.GuardsIntact()) << k;
-    EXPECT_EQ(y.Bytes()[0], 0x5a);
+    EXPECT_EQ(std::count(y.Bytes(), y.Bytes() + y.Size(), uint8_t{0x5a}), y.Size()) << k;
   }
   // At the limit the head fits and the call runs.
   CheckCalls(WithRandomSets({2, 1, 1, 8, 8, 4, 0, {1, 2}, {}}), c, {8, 9, 20});
+  // With the head cut to one cycle, the records above run in every mode.
+  CheckCalls(WithRandomSets({1, 1, 1, 5, 4, 4, 4, {1, 3}, {}}), c, {6, 5, 7, 13, 4, 2});
+  CheckCalls(WithRandomSets({2, 1, 1, 5, 4, 4, 0, {1, 2}, {}}), c, {5, 6, 7, 13, 4, 2});
+  CheckCalls(WithRandomSets({3, 1, 1, 5, 4, 4, 0, {0, 1, 2, 3, 4}, {}}), c, {6, 5, 7, 13, 4, 2});
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, MultiRate, testing::ValuesIn(kFirColumns), FirColumnName);

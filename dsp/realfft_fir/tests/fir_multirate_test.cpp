@@ -148,33 +148,64 @@ void CheckCalls(const MultiRateFilter& filter, const FirColumn& c, const std::ve
 
 class MultiRate : public testing::TestWithParam<FirColumn> {};
 
-// Mode 2 with P = Q = 1, entries (1, 2) and the reversed taps of a
-// single-rate filter gives that filter's outputs, over short and long calls.
+// Mode 2 with P = Q = 1, entries (1, 2), the reversed taps of a single-rate
+// filter, headOutputCount n - 1 rounded up to a multiple of 4 and any
+// appendCount from headOutputCount on gives that filter's outputs, over short
+// and long calls of every kind: with appendCount equal to headOutputCount and
+// n one more than a multiple of 4 (the smallest such record is n = 5, H = 4),
+// a long call of H steps has fewer inputs than the history it keeps.
 TEST_P(MultiRate, ModeTwoIsTheSingleRateFilter) {
   const FirColumn& c = GetParam();
-  for (int32_t n : {1, 2, 3, 5, 9, 12}) {
+  for (int32_t n : {1, 2, 3, 4, 5, 8, 9, 12, 13, 17}) {
     const std::vector<float> h = RandomSignal(size_t(n), uint32_t(n));
-    MultiRateFilter filter{2, 1, 1, 0, 0, n, 0, {1, 2}, {}};
-    filter.head = (n - 1 + 3) / 4 * 4;
-    filter.append = std::max(filter.head, n) + 3;
-    filter.sets.push_back(std::vector<float>(h.rbegin(), h.rend()));
-    OwnedFir multi(BuildMultiRate(filter, c.column, std::vector<float>(size_t(n), 0.0f)));
-    OwnedFir single;
-    ASSERT_EQ(c.create(single.Out(), h.data(), n, nullptr), StatusOk);
-    const std::vector<float> x = RandomSignal(3000, 8);
-    std::vector<float> a(x.size()), b(x.size());
-    size_t at = 0;
-    for (int32_t len : {1, 2, filter.append - 1, filter.append, filter.append + 1, 7, 400, 37, 1000}) {
-      ASSERT_EQ(c.process(x.data() + at, a.data() + at, len, multi.Get()), StatusOk);
-      ASSERT_EQ(c.process(x.data() + at, b.data() + at, len, single.Get()), StatusOk);
-      at += size_t(len);
-    }
-    for (size_t t = 0; t < at; ++t) ASSERT_NEAR(a[t], b[t], 1e-5) << "n " << n << " output " << t;
-    // Column 0 sums both in the same order.
-    if (c.column == 0) {
-      EXPECT_EQ(std::memcmp(a.data(), b.data(), 4 * at), 0);
+    const int32_t head = (n - 1 + 3) / 4 * 4;
+    for (int32_t append : {head, head + 1, std::max(head, n) + 3}) {
+      MultiRateFilter filter{2, 1, 1, append, head, n, 0, {1, 2}, {}};
+      filter.sets.push_back(std::vector<float>(h.rbegin(), h.rend()));
+      OwnedFir multi(BuildMultiRate(filter, c.column, std::vector<float>(size_t(n), 0.0f)));
+      OwnedFir single;
+      ASSERT_EQ(c.create(single.Out(), h.data(), n, nullptr), StatusOk);
+      std::vector<int32_t> calls = {1, 2, 3, append - 1, append, append + 1, n - 1, n, n + 1};
+      calls.insert(calls.end(), {append, 7, 400, append, 37, 1000, 4, 5});
+      calls.erase(std::remove_if(calls.begin(), calls.end(), [](int32_t len) { return len < 1; }), calls.end());
+      int64_t total = 0;
+      for (int32_t len : calls) total += len;
+      const std::vector<float> x = RandomSignal(size_t(total), 8);
+      std::vector<float> a(x.size()), b(x.size());
+      size_t at = 0;
+      for (int32_t len : calls) {
+        ASSERT_EQ(c.process(x.data() + at, a.data() + at, len, multi.Get()), StatusOk) << "n " << n << " H " << append;
+        ASSERT_EQ(c.process(x.data() + at, b.data() + at, len, single.Get()), StatusOk);
+        at += size_t(len);
+      }
+      const std::vector<double> want = NaiveFir(h, {}, x);
+      for (size_t t = 0; t < at; ++t) {
+        ASSERT_NEAR(a[t], b[t], 1e-5) << "n " << n << " H " << append << " output " << t;
+        ASSERT_NEAR(a[t], want[t], 1e-5) << "n " << n << " H " << append << " output " << t;
+      }
+      // Column 0 sums both in the same order.
+      if (c.column == 0) {
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), 4 * at), 0) << "n " << n << " H " << append;
+      }
     }
   }
+}
+
+// Fault mended: a long call with fewer inputs than historyLength took its new
+// history from before src, so such records were refused for every call. Now
+// the history is the last historyLength values of the old history and the
+// call's inputs. The record of mode 2, P = Q = 1, entries (1, 2),
+// historyLength 5, headOutputCount 4 and appendCount 4 (a long call of 4
+// steps keeps one past input and its own four), and records of modes 1 and 3
+// whose shortest long call has 5 inputs for a history of 6; every call length
+// in turn, each against the windows' definitions.
+TEST_P(MultiRate, LongCallsShorterThanTheHistoryKeepTheLatestInputs) {
+  std::vector<int32_t> steps;
+  for (int32_t len = 1; len <= 12; ++len) steps.insert(steps.end(), {len, len});
+  steps.insert(steps.end(), {40, 4, 5, 3, 101, 4});
+  CheckCalls(WithRandomSets({2, 1, 1, 4, 4, 5, 0, {1, 2}, {}}), GetParam(), steps);
+  CheckCalls(WithRandomSets({1, 1, 1, 4, 4, 6, 3, {2, 2}, {}}), GetParam(), steps);
+  CheckCalls(WithRandomSets({3, 1, 1, 4, 4, 6, 0, {2, 3, 4, 4, 4}, {}}), GetParam(), steps);
 }
 
 // Mode 2 with entries (0, 2) and Q = 2 halves the rate: output t reads the
@@ -228,8 +259,7 @@ TEST_P(MultiRate, ModeThree) {
 
 // Fault mended: a long call computed headOutputCount outputs whatever it was
 // asked for, so a record whose head is longer than a long call's outputs
-// wrote past dst; and a long call whose inputs are fewer than the history it
-// keeps read before src. Such records are refused and nothing is written.
+// wrote past dst. Such records are refused and nothing is written.
 // Fault mended: a head that is not a multiple of 4P passed the check, and the
 // kernels of columns 1 to 3, which compute whole groups of a cycle, wrote up
 // to three floats past dst (modes 2 and 3) or left outputs unwritten (mode
@@ -247,8 +277,6 @@ TEST_P(MultiRate, RecordsThatLeaveTheCallsArraysAreRefused) {
       {WithRandomSets({2, 1, 1, 8, 12, 4, 0, {1, 2}, {}}), 8},
       // Mode 1, H = 6, P = 2: the shortest long call has 7 steps, 14 outputs.
       {WithRandomSets({1, 2, 1, 6, 16, 5, 5, {1, 2, 1}, {}}), 7},
-      // Mode 2: H = 4 inputs cannot cover a history of 5.
-      {WithRandomSets({2, 1, 1, 4, 4, 5, 0, {1, 2}, {}}), 4},
       // P = 0 would divide by zero.
       {WithRandomSets({3, 1, 1, 5, 4, 4, 0, {0, 1, 1, 0, 4}, {}}), 6, true},
       // P = Q = 1, H = 5 and a head of 5 outputs, one more than a cycle, in

@@ -257,14 +257,12 @@ TEST_P(MultiRate, ModeThree) {
   CheckCalls(WithRandomSets({3, 1, 1, 9, 8, 7, 0, {0, 1, 1, 0, 4}, {}}), GetParam(), {2, 10, 33});
 }
 
-// Fault mended: a long call computed headOutputCount outputs whatever it was
-// asked for, so a record whose head is longer than a long call's outputs
-// wrote past dst. Such records are refused and nothing is written.
-// Fault mended: a head that is not a multiple of 4P passed the check, and the
-// kernels of columns 1 to 3, which compute whole groups of a cycle, wrote up
-// to three floats past dst (modes 2 and 3) or left outputs unwritten (mode
-// 1), while column 0 read past the history's room; such a record is refused
-// too.
+// Faults mended: a long call computed headOutputCount outputs whatever it
+// was asked for, so a record whose head is longer than a long call's outputs
+// wrote past dst; and a head that is not a multiple of 4P passed the check,
+// so that the kernels of columns 1 to 3, which compute whole cycles, wrote
+// past dst (modes 2 and 3) or left an output unwritten (mode 1). Such records
+// are refused in every column and nothing is written.
 TEST_P(MultiRate, RecordsThatLeaveTheCallsArraysAreRefused) {
   const FirColumn& c = GetParam();
   struct Case {

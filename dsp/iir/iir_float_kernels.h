@@ -16,7 +16,8 @@ struct IirFloatKernelSet {
   // step: y = b0 x + d0, then d_k = (b(k+1) x - a(k+1) y) + d(k+1) in rising
   // k. Order 0: y = x b0, delay line untouched. x is read before y is written.
   static void IirStep(const float* x, float* y, IirState* state);
-  // One sample through sectionCount sections from stepTable.
+  // One sample through sectionCount sections from the float biquad rows of
+  // stepTable.
   static void BiquadStep(const float* x, float* y, IirState* state);
 
   // w[i] = sum_j b(N-j) src[i+j], i < count, from the tapsX4 groups; reads

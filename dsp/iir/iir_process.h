@@ -5,7 +5,8 @@
 // data) -> ErrNullPointer; len <= 0 -> ErrSize; a tag other than II01 and
 // II02 -> ErrTagMismatch; nothing is touched on failure. Samples may have any
 // alignment; out of place, src and dst do not overlap. The record must come
-// from the same column. Nothing allocates.
+// from the same column. Nothing allocates. A cascade of no sections passes
+// the samples through.
 #pragma once
 
 #include <cstdint>

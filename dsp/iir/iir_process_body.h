@@ -63,9 +63,14 @@ struct IirChunkFilter {
   }
 
   // Section by section over the whole chunk; each later section reads and
-  // overwrites the output of the one before.
+  // overwrites the output of the one before. A cascade of no sections passes
+  // the samples through, as in column 0.
   static void CascadeChunk(const float* x, float* y, int32_t n, IirState* state) {
     const int32_t sections = state->sectionCount;
+    if (sections == 0) {
+      if (x != y) IirColumnTraits<Column>::Vector::CopyFloats(x, y, n);
+      return;
+    }
     if (n <= 4 * sections) {
       for (int32_t i = 0; i < n; ++i) {
         const float sample = LoadF32(x + i);

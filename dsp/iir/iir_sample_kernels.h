@@ -21,20 +21,24 @@
 // delayLine start on 16-byte boundaries. Order-N kernels: coefficients b0..bN,
 // a1..aN; N+1 delay cells, cell N zero; order 0 gives y = b0 x with the delay
 // line untouched. Biquad kernels run at least one section, two cells each.
-// stepTable layouts (a row is four floats or two doubles):
-//   1 float biquad: per section (b0, b1, b2, -), (-a1, -a2, -, -)
-//   2 complex-float order N (read from order 4 on): head row
-//     (b0.re, b0.re, -b0.im, b0.im), then per tap pair k, k+1 (k odd)
-//     (bk.re, bk.re, bk+1.re, bk+1.re), (-bk.im, bk.im, -bk+1.im, bk+1.im),
-//     (-ak.re, -ak.im, -ak+1.re, -ak+1.im), (ak.im, -ak.re, ak+1.im, -ak+1.re)
-//   3 complex-float biquad (read from 5 sections on): per section
-//     (b0.re, b0.im, -b0.im, b0.re), (b1.re, b1.im, b2.re, b2.im),
-//     (-b1.im, b1.re, -b2.im, b2.re), (-a1.re, -a1.im, -a2.re, -a2.im),
-//     (a1.im, -a1.re, a2.im, -a2.re)
-//   4 double biquad: per section (b0, b0), (b1, b2), (-a1, -a2)
-//   5 complex-double order N: each coefficient c as (c.re, c.im), (c.im, c.re):
-//     b0, then per tap k = 1..N bk and -ak
-//   6 complex-double biquad: per section b0, b1, b2, -a1, -a2 as in layout 5
+//
+// stepTable holds the coefficients expanded for vector arithmetic, in the
+// rows of the filter that reads them (a row is four floats or two doubles;
+// "-" marks a lane that is not read):
+//   float biquad rows: the II02 record's step table (iir_state.h).
+//   complex-float order-N rows: a head row (b0.re, b0.re, -b0.im, b0.im),
+//     then per tap pair k, k+1 (k odd) (bk.re, bk.re, bk+1.re, bk+1.re),
+//     (-bk.im, bk.im, -bk+1.im, bk+1.im), (-ak.re, -ak.im, -ak+1.re, -ak+1.im),
+//     (ak.im, -ak.re, ak+1.im, -ak+1.re); of an odd order's last group only
+//     lanes 0 and 1 are read.
+//   complex-float biquad rows: per section (b0.re, b0.im, -b0.im, b0.re),
+//     (b1.re, b1.im, b2.re, b2.im), (-b1.im, b1.re, -b2.im, b2.re),
+//     (-a1.re, -a1.im, -a2.re, -a2.im), (a1.im, -a1.re, a2.im, -a2.re).
+//   double biquad rows: per section (b0, b0), (b1, b2), (-a1, -a2).
+//   complex-double order-N rows: each coefficient c as the two rows
+//     (c.re, c.im), (c.im, c.re): b0, then per tap k = 1..N bk and -ak.
+//   complex-double biquad rows: per section b0, b1, b2, -a1, -a2, each as two
+//     rows as in the complex-double order-N rows.
 #pragma once
 
 #include <cstdint>
@@ -49,22 +53,23 @@ struct IirSampleKernelSet {
   static void IirStepS16(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent);
   static void IirStepS16Dual(const int16_t* src, int16_t* dst, float* stateOut, IirState* state,
                              int32_t scaleExponent);
-  // order N: coefficients below order 4, layout 2 from order 4
+  // order N: coefficients below order 4, complex-float order-N rows from
+  // order 4
   static void IirStepCF32(const float* src, float* dst, IirState* state);
   static void IirStepCS16(const int16_t* src, int16_t* dst, IirState* state, int32_t scaleExponent);
   static void IirStepCS16Dual(const int16_t* src, int16_t* dst, float* stateOut, IirState* state,
                               int32_t scaleExponent);
-  // sectionCount sections, layout 1
+  // sectionCount sections, float biquad rows
   static void BiquadStepS16(const int16_t* src, int16_t* dst, IirState* state,
                             int32_t scaleExponent);
   // below 5 sections: coefficients (five complex per section) over `order`
-  // cells; from 5 sections: layout 3
+  // cells; from 5 sections: complex-float biquad rows
   static void BiquadStepCF32(const float* src, float* dst, IirState* state);
   static void BiquadStepCS16(const int16_t* src, int16_t* dst, IirState* state,
                              int32_t scaleExponent);
 
   // Double state: order N from coefficients; biquads over `order` cells,
-  // layout 4.
+  // double biquad rows.
   static void IirStepF64(const double* src, double* dst, IirState* state);
   static void IirStepS32ViaF64(const int32_t* src, int32_t* dst, IirState* state,
                                int32_t scaleExponent);
@@ -83,8 +88,8 @@ struct IirSampleKernelSet {
                                   int32_t scaleExponent);
   static void BiquadStepF32ViaF64(const float* src, float* dst, IirState* state);
 
-  // Complex-double state: order N from layout 5; biquads over sectionCount
-  // sections, layout 6.
+  // Complex-double state: order N from the complex-double order-N rows;
+  // biquads over sectionCount sections, complex-double biquad rows.
   static void IirStepCF64(const double* src, double* dst, IirState* state);
   static void IirStepCS32ViaCF64(const int32_t* src, int32_t* dst, IirState* state,
                                  int32_t scaleExponent);

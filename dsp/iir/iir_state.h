@@ -15,7 +15,8 @@
 //   delayLine     two cells per section
 //   tapsX4        three groups per section (b0, b1, b2)
 //   lookAheadRows five rows per section, as for an order-2 II01 record
-//   stepTable     two rows per section: (b0, b1, b2, -) and (-a1, -a2, -, -)
+//   stepTable     the float biquad rows, two per section: (b0, b1, b2, -) and
+//                 (-a1, -a2, -, -), "-" a lane that is not read
 //   workBuffer, secondBuffer  columns 1-3: 1024 floats each
 //
 // A record carries the tables of the column that made it and is processed

@@ -79,10 +79,8 @@ struct RealOrderN {
 // ---- Complex order N, float state -----------------------------------------
 
 // Below order 4 from the complex coefficients, from order 4 on from the
-// step table: a head row (b0.re, b0.re, -b0.im, b0.im), then per pair of
-// taps k, k+1 (k odd) the rows (bk.re, bk.re, bk+1.re, bk+1.re),
-// (-bk.im, bk.im, -bk+1.im, bk+1.im), (-ak.re, -ak.im, -ak+1.re, -ak+1.im),
-// (ak.im, -ak.re, ak+1.im, -ak+1.re); two complex cells per step.
+// complex-float order-N rows (iir_sample_kernels.h); two complex cells per
+// step.
 template <typename Column>
 struct ComplexFloatOrderN {
   using Value = Complex<float>;
@@ -134,8 +132,9 @@ struct ComplexFloatOrderN {
 
 // ---- Complex order N, double state ----------------------------------------
 
-// A complex coefficient c is the two rows P = (c.re, c.im), Q = (c.im, c.re);
-// c z = (P0 z.re - Q0 z.im, P1 z.re + Q1 z.im) by one subtract-add.
+// c z from the two rows P, Q of a complex-double coefficient
+// (iir_sample_kernels.h): (P0 z.re - Q0 z.im, P1 z.re + Q1 z.im) by one
+// subtract-add.
 inline __m128d ComplexProduct(const double* rows, __m128d z) {
   const __m128d re = _mm_unpacklo_pd(z, z), im = _mm_unpackhi_pd(z, z);
   return _mm_addsub_pd(_mm_mul_pd(_mm_load_pd(rows), re), _mm_mul_pd(_mm_load_pd(rows + 2), im));
@@ -146,7 +145,7 @@ inline Complex<double> FromVector(__m128d v) {
   return {_mm_cvtsd_f64(v), _mm_cvtsd_f64(_mm_unpackhi_pd(v, v))};
 }
 
-// The table: b0, then per tap k = 1..N bk and -ak, each in two rows.
+// From the complex-double order-N rows (iir_sample_kernels.h).
 template <typename Column>
 struct ComplexDoubleOrderN {
   using Value = Complex<double>;
@@ -169,8 +168,8 @@ struct ComplexDoubleOrderN {
 
 // ---- Biquad cascades ------------------------------------------------------
 
-// Float state, two rows per section: (b0, b1, b2, -) and (-a1, -a2, -, -).
-// The lanes of P x + (d0, d1, 0, 0) give y and, plus the second row times y,
+// Float state, the float biquad rows (iir_state.h): the lanes of the first
+// row times x plus (d0, d1, 0, 0) give y and, plus the second row times y,
 // the new cells.
 template <typename Column>
 struct RealFloatBiquad {
@@ -194,10 +193,8 @@ struct RealFloatBiquad {
 };
 
 // Complex float state. Below five sections from the complex coefficients
-// over `order` cells; from five on from the step table, five rows per
-// section: (b0.re, b0.im, -b0.im, b0.re), (b1.re, b1.im, b2.re, b2.im),
-// (-b1.im, b1.re, -b2.im, b2.re), (-a1.re, -a1.im, -a2.re, -a2.im),
-// (a1.im, -a1.re, a2.im, -a2.re).
+// over `order` cells; from five on from the complex-float biquad rows
+// (iir_sample_kernels.h).
 template <typename Column>
 struct ComplexFloatBiquad {
   using Value = Complex<float>;
@@ -245,8 +242,8 @@ struct ComplexFloatBiquad {
   }
 };
 
-// Double state, `order` cells, three rows per section: (b0, b0), (b1, b2),
-// (-a1, -a2). Both lanes compute y; the second updates d1.
+// Double state, `order` cells, the double biquad rows (iir_sample_kernels.h).
+// Both lanes compute y; the second updates d1.
 template <typename Column>
 struct RealDoubleBiquad {
   using Value = double;
@@ -271,8 +268,8 @@ struct RealDoubleBiquad {
   }
 };
 
-// Complex double state, `sectionCount` sections, ten rows per section:
-// b0, b1, b2, -a1, -a2 each as the two rows of a complex coefficient.
+// Complex double state, `sectionCount` sections, the complex-double biquad
+// rows (iir_sample_kernels.h).
 template <typename Column>
 struct ComplexDoubleBiquad {
   using Value = Complex<double>;

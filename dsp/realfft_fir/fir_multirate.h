@@ -22,10 +22,12 @@
 // outputs up to the last whole cycle are computed in groups from the history
 // array, the rest one by one (the tail), and the last historyLength entries
 // move to the front. A long call appends only H inputs, computes
-// headOutputCount outputs in groups from the history array, keeps its last
-// historyLength inputs as the new history, and computes the rest from the
-// caller's input where it lies: in groups up to the tail, which takes the
-// outputs beyond the last whole cycle plus one whole cycle when there is one.
+// headOutputCount outputs in groups from the history array, keeps the last
+// historyLength positions as the new history (its last historyLength inputs,
+// or, when it has fewer, the newest past inputs followed by all of them), and
+// computes the rest from the caller's input where it lies: in groups up to
+// the tail, which takes the outputs beyond the last whole cycle plus one
+// whole cycle when there is one.
 // In the tail of modes 1 and 3 a window is cut at the end of the data; mode 2
 // reads every tap.
 //
@@ -37,7 +39,8 @@
 //   - mode 1, 2 or 3, and P >= 1, Q >= 1;
 //   - 0 <= headOutputCount <= the outputs of the shortest long call
 //     (P (H / Q + 1) in modes 1 and 3, P ceil(H / Q) in mode 2), so that a
-//     long call never writes more outputs than it was asked for.
+//     long call never writes more outputs than it was asked for;
+//   - headOutputCount a multiple of 4P, so that the head ends on a cycle.
 //
 // Coefficient layouts in tapsX4 (c_s[i] = tap i of set s):
 //   mode 1, all columns: one block of T x 4 floats per group of the cycle;

@@ -87,16 +87,35 @@ int64_t MultiRateTail(const FirState* state, const float* base, int64_t offset, 
 }
 
 // The record constraints that keep a call inside its arrays: a long call
-// never writes more outputs than it was asked for, and its inputs cover the
-// history it keeps.
+// never writes more outputs than it was asked for, and its head ends on a
+// cycle (the kernels of columns 1 to 3 compute whole cycles, and the outputs
+// after the head start the phase table afresh).
 inline bool MultiRateRecordFits(const FirState* state) {
   if (state->mode < 1 || state->mode > 3) return false;
   const int64_t p = state->outputsPerStep, q = state->inputsPerStep;
-  const int64_t h = state->appendCount;
+  const int64_t h = state->appendCount, head = state->headOutputCount;
   if (p < 1 || q < 1 || h < 0 || state->historyLength < 0) return false;
   const int64_t shortestLongCall = state->mode == 2 ? (h + q - 1) / q : h / q + 1;
-  return state->headOutputCount >= 0 && state->headOutputCount <= p * shortestLongCall &&
-         q * shortestLongCall >= state->historyLength;
+  return head >= 0 && head <= p * shortestLongCall && head % (4 * p) == 0;
+}
+
+// The history a long call leaves: its last historyLength positions. A call
+// with fewer inputs than that keeps the newest past inputs too; they and the
+// first H inputs are already in the history array (a long call has at least
+// H inputs), behind them come inputs H onwards.
+template <typename C>
+void KeepLatestInputs(FirState* state, const float* src, int64_t inputs) {
+  const int32_t kept = state->historyLength, append = state->appendCount;
+  float* history = state->history;
+  if (inputs >= kept) {
+    C::CopyFloats(src + inputs - kept, history, kept);
+    return;
+  }
+  const int32_t fromArray = static_cast<int32_t>(int64_t{kept} + append - inputs);
+  C::MoveFloats(history + inputs, history, fromArray);
+  if (inputs > append) {
+    C::CopyFloats(src + append, history + fromArray, static_cast<int32_t>(inputs - append));
+  }
 }
 
 template <typename C>
@@ -123,7 +142,7 @@ int32_t ProcessMultiRate(FirState* state, const float* src, float* dst, int32_t 
   C::CopyFloats(src, history + kept, append);
   const int64_t head = state->headOutputCount;
   cursor = C::Groups(state, history, 0, dst, head, cursor);
-  C::CopyFloats(src + inputs - kept, history, kept);
+  KeepLatestInputs<C>(state, src, inputs);
   // The rest from the caller's input: position p is src[p - kept].
   const int64_t rest = outputs - head;
   const int64_t whole = rest - rest % cycle;

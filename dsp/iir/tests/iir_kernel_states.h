@@ -1,8 +1,9 @@
 // Records for the one-sample kernels of other sample types, which no
-// library operation makes: coefficients, delay cells and the step-table
-// layouts in float or double, every array on a 16-byte boundary. Arrays and
-// fields a kernel must not read are filled with values that would show:
-// NaN in unused tables and lanes, wrong counts in unused fields.
+// library operation makes: coefficients, delay cells and the step-table rows
+// (iir_sample_kernels.h) in float or double, every array on a 16-byte
+// boundary. Arrays and fields a kernel must not read are filled with values
+// that would show: NaN in unused tables and lanes, wrong counts in unused
+// fields.
 #pragma once
 
 #include <complex>
@@ -36,12 +37,14 @@ class KernelState {
   static KernelState OrderN(const std::vector<double>& b, const std::vector<double>& a,
                             Precision precision);
   // Order N, complex: float state from coefficients below order 4 and from
-  // layout 2 from order 4; double state from layout 5.
+  // the complex-float order-N rows from order 4; double state from the
+  // complex-double order-N rows.
   static KernelState OrderN(const ComplexTaps& taps, Precision precision);
-  // Real biquads: layout 1 (float) or layout 4 (double).
+  // Real biquads: float or double biquad rows.
   static KernelState Biquads(const std::vector<RealSection>& sections, Precision precision);
   // Complex biquads: float state from coefficients below five sections and
-  // from layout 3 from five on; double state from layout 6.
+  // from the complex-float biquad rows from five on; double state from the
+  // complex-double biquad rows.
   static KernelState Biquads(const std::vector<ComplexSection>& sections, Precision precision);
 
   IirState* Get() { return &state_; }

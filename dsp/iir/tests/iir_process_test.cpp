@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -197,6 +198,31 @@ TEST_P(IirProcessTest, OrderZeroIsAGain) {
     for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(y[i], (b0 * (1.0f / a0)) * x[i]) << i;
     EXPECT_EQ(state->delayLine[0], 0.0f);
   }
+}
+
+// Fault mended: a cascade of no sections, which no library operation makes
+// but a caller can, left dst unwritten in columns 1 to 3, while column 0
+// passed the samples through. Every column now passes them through bit for
+// bit (signed zeros, infinities and NaN included), out of place and in place,
+// in whole and split calls.
+TEST_P(IirProcessTest, CascadeOfNoSectionsPassesTheSamplesThrough) {
+  const IirColumnOps& ops = GetParam();
+  std::vector<float> x = RandomSignal(2500, 14);
+  x[1] = -0.0f;
+  x[2] = std::numeric_limits<float>::infinity();
+  x[3] = std::numeric_limits<float>::quiet_NaN();
+  x[2499] = -std::numeric_limits<float>::denorm_min();
+  IirState* state = nullptr;
+  ASSERT_EQ(MakeCascadeRecord(ops, {}, &state), StatusOk);
+  ASSERT_EQ(state->sectionCount, 0);
+  for (const std::vector<int32_t>& calls :
+       std::vector<std::vector<int32_t>>{{2500}, {1}, {3, 1030, 17}}) {
+    for (bool inPlace : {false, true}) {
+      EXPECT_TRUE(BitEqual(ProcessInCalls(ops, state, x, calls, inPlace), x))
+          << "first call " << calls[0] << (inPlace ? " in place" : "");
+    }
+  }
+  IirDestroy(state);
 }
 
 // Each pass of column 0 over the delay line takes two samples; an odd last

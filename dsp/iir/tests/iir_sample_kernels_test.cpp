@@ -110,10 +110,12 @@ Filter MakeFilter(const SampleKernelCase& k, int32_t size, const std::vector<dou
 
 std::vector<int32_t> SizesOf(const SampleKernelCase& k) {
   if (k.structure == Structure::OrderN) {
-    // Complex float state: coefficients below order 4, layout 2 from 4.
+    // Complex float state: coefficients below order 4, complex-float order-N
+    // rows from 4.
     return k.complex ? std::vector<int32_t>{1, 2, 3, 4, 5, 8} : std::vector<int32_t>{1, 2, 3, 5, 8};
   }
-  // Complex float biquads: coefficients below 5 sections, layout 3 from 5.
+  // Complex float biquads: coefficients below 5 sections, complex-float
+  // biquad rows from 5.
   return k.complex ? std::vector<int32_t>{1, 4, 5, 7} : std::vector<int32_t>{1, 3};
 }
 

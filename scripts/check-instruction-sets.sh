@@ -5,7 +5,8 @@
 # SSSE3, and no object SSE4.x or AVX. Also checks that every column object is
 # built with -fno-ipa-icf and that no column's function was folded into
 # another column's copy of the same code (a lone jump to it, or one address
-# for both).
+# for both). scripts/tests/check-instruction-sets-test.sh runs it on planted
+# objects (a CTest).
 set -euo pipefail
 build=${1:-build/release}
 
@@ -39,20 +40,35 @@ if [ "$unfolded" != 0 ]; then
 fi
 
 # A function of ColumnTag<c> whose first instruction jumps to the same
-# function of another column, or that shares its address with one.
+# function of another column, or that shares its address with one. A jump
+# within its section is resolved by the assembler, and its line ends in the
+# target; a jump into another section (every template instantiation has one
+# of its own) is left to the linker: its line shows the unrelocated
+# displacement, which lands in the jumping function itself, and the target is
+# the symbol of the relocation line that follows it.
 for obj in $objects; do
   case "$obj" in *_sse3.cpp.o | *_ssse3.cpp.o) ;; *) continue ;; esac
-  folded=$(objdump -d -C --no-show-raw-insn "$obj" | awk '
-    /^[0-9a-f]+ <.*>:$/ { name = substr($0, index($0, "<") + 1); sub(/>:$/, "", name); first = 1; next }
+  folded=$(objdump -dr -C --no-show-raw-insn "$obj" | awk '
+    function report(    a, b) {
+      sub(/[-+]0x[0-9a-f]+$/, "", target)
+      a = name; b = target
+      gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", a); gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", b)
+      if (a == b && name != target) print name " jumps to " target
+      jumped = 0
+    }
+    /^[0-9a-f]+ <.*>:$/ {
+      if (jumped) report()
+      name = substr($0, index($0, "<") + 1); sub(/>:$/, "", name); first = 1; next
+    }
+    jumped && /^\t+[0-9a-f]+: R_X86_64_[A-Z0-9_]+\t/ {
+      target = $0; sub(/^\t+[0-9a-f]+: R_X86_64_[A-Z0-9_]+\t/, "", target); report(); next
+    }
+    jumped { report() }
     first && NF > 0 {
       first = 0
-      if ($0 ~ /\tjmp / && match($0, /<[^>]*>*>$/)) {
-        target = substr($0, RSTART + 1, RLENGTH - 2); sub(/\+0x[0-9a-f]+$/, "", target)
-        a = name; b = target
-        gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", a); gsub(/ColumnTag<[0-9]>/, "ColumnTag<c>", b)
-        if (a == b && name != target) print name " jumps to " target
-      }
-    }')
+      if ($0 ~ /:\tjmp / && match($0, /<.*>$/)) { target = substr($0, RSTART + 1, RLENGTH - 2); jumped = 1 }
+    }
+    END { if (jumped) report() }')
   # Functions kept in sections of their own all start at offset 0, so an
   # address is the section and the offset in it.
   aliases=$(readelf -sW --demangle "$obj" | awk '$4 == "FUNC" && $5 != "WEAK" && /ColumnTag</ {

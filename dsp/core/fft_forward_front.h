@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "dsp/core/aligned_alloc.h"
-#include "dsp/core/dispatch_rows.h"
+#include "dsp/core/dispatch_row_types.h"
 #include "dsp/core/fft_align.h"
 #include "dsp/core/fft_plan_record.h"
 #include "dsp/core/fft_small_kernels.h"
@@ -32,13 +32,11 @@ int32_t ForwardFront(const float* srcRe, const float* srcIm, float* dstRe, float
   const int32_t order = plan->order;
   if (order <= 3) {
     if (plan->scaleForward != 0) {
-      const auto kernel = reinterpret_cast<SmallFftKernelScaled>(
-          CpuVariantTable[SmallKernelRow(RowComplexForwardKernels, Column, true)][order]);
-      kernel(srcRe, srcIm, dstRe, dstIm, plan->scaleFactor);
+      constexpr int32_t row = SmallKernelRow(RowComplexForwardKernels, Column, true);
+      TableFunction<row>(order)(srcRe, srcIm, dstRe, dstIm, plan->scaleFactor);
     } else {
-      const auto kernel = reinterpret_cast<SmallFftKernel>(
-          CpuVariantTable[SmallKernelRow(RowComplexForwardKernels, Column, false)][order]);
-      kernel(srcRe, srcIm, dstRe, dstIm);
+      constexpr int32_t row = SmallKernelRow(RowComplexForwardKernels, Column, false);
+      TableFunction<row>(order)(srcRe, srcIm, dstRe, dstIm);
     }
     return StatusOk;
   }

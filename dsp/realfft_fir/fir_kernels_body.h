@@ -29,36 +29,54 @@ inline float DirectSequential(const float* taps, const float* s, int32_t n) {
   return acc;
 }
 
-// The sum of taps h[top], h[top-1], ... (up to four of them, `count`) with
-// s[0], s[1], ...: (a + b) + (d + c) for four, a, (a + b), (a + b) + c below.
+// The sum of up to four taps (`count`), tap(k) being h[top-k], with s[0],
+// s[1], ...: (a + b) + (d + c) for four, a, (a + b), (a + b) + c below.
 template <typename V, typename Tap, typename In>
-inline V FourTapSum(Tap tap, In in, int32_t top, int32_t count) {
-  const V a = tap(top) * in(0);
+inline V FourTapSum(Tap tap, In in, int32_t count) {
+  const V a = tap(0) * in(0);
   if (count == 1) return a;
-  const V ab = a + tap(top - 1) * in(1);
+  const V ab = a + tap(1) * in(1);
   if (count == 2) return ab;
-  if (count == 3) return ab + tap(top - 2) * in(2);
-  return ab + (tap(top - 3) * in(3) + tap(top - 2) * in(2));
+  if (count == 3) return ab + tap(2) * in(2);
+  return ab + (tap(3) * in(3) + tap(2) * in(2));
 }
 
-// The pass of scheme A over taps top..top-count+1 with the window moved by
-// `shift`: dst[i] = sum (first pass) or dst[i] += sum. One copy per column.
-template <typename Column>
+// The pass of scheme A over the Taps taps h[top], h[top-1], ... with the
+// window moved by `shift`: dst[i] = sum (First) or dst[i] += sum, eight
+// outputs per step, then four, then single ones. The tap vectors are held
+// in locals: read through the table they would be loaded again after every
+// store to dst, which the compiler cannot tell apart from the table. Taps
+// and First are template arguments so that a step tests nothing but the
+// loop's end; runtime tests there would also leave the loop's speed to
+// where the code happens to land. One copy per column.
+template <typename Column, int32_t Taps, bool First>
 void DirectPass(const float* taps, const float* src, float* dst, int32_t from, int32_t count,
-                int32_t top, int32_t tapCount, int32_t shift, bool first) {
-  int32_t i = from;
-  const auto vectorTap = [taps](int32_t k) { return Load4(taps + 4 * k); };
-  const auto scalarTap = [taps](int32_t k) { return taps[4 * k]; };
-  for (; i + 4 <= count; i += 4) {
+                int32_t top, int32_t shift) {
+  F4 held[Taps];
+  for (int32_t k = 0; k < Taps; ++k) held[k] = Load4(taps + 4 * (top - k));
+  const auto sumAt = [&held, src, shift](int32_t i) {
     const float* s = src + i + shift;
-    const F4 sum = FourTapSum<F4>(vectorTap, [s](int32_t k) { return Load4(s + k); }, top, tapCount);
-    _mm_store_ps(dst + i, first ? sum : F4(_mm_load_ps(dst + i)) + sum);
+    return FourTapSum<F4>([&held](int32_t k) { return held[k]; },
+                          [s](int32_t k) { return Load4(s + k); }, Taps);
+  };
+  const auto put = [dst](int32_t i, F4 sum) {
+    _mm_store_ps(dst + i, First ? sum : F4(_mm_load_ps(dst + i)) + sum);
+  };
+  int32_t i = from;
+  for (; i + 8 <= count; i += 8) {
+    const F4 low = sumAt(i), high = sumAt(i + 4);
+    put(i, low);
+    put(i + 4, high);
+  }
+  if (i + 4 <= count) {
+    put(i, sumAt(i));
+    i += 4;
   }
   for (; i < count; ++i) {
     const float* s = src + i + shift;
-    const float sum = FourTapSum<float>(scalarTap, [s](int32_t k) { return LoadF32(s + k); }, top,
-                                        tapCount);
-    dst[i] = first ? sum : dst[i] + sum;
+    const float sum = FourTapSum<float>([taps, top](int32_t k) { return taps[4 * (top - k)]; },
+                                        [s](int32_t k) { return LoadF32(s + k); }, Taps);
+    dst[i] = First ? sum : dst[i] + sum;
   }
 }
 
@@ -113,15 +131,14 @@ void FirKernelSet<Column>::FirKernelDirect(const float* taps, const float* src, 
   const auto address = [](const float* p) { return reinterpret_cast<uintptr_t>(p); };
   if (address(dst) % 4 != 0) {
     // Scheme B: every output complete before its (unaligned) store.
-    const auto vectorTap = [taps](int32_t k) { return Load4(taps + 4 * k); };
-    const auto scalarTap = [taps](int32_t k) { return taps[4 * k]; };
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
       F4 acc = Zero4();
       for (int32_t j = 0; j < n; j += 4) {
         const float* s = src + i + j;
-        acc = acc + FourTapSum<F4>(vectorTap, [s](int32_t k) { return Load4(s + k); }, n - 1 - j,
-                                   n - j < 4 ? n - j : 4);
+        const float* group = taps + 4 * (n - 1 - j);
+        acc = acc + FourTapSum<F4>([group](int32_t k) { return Load4(group - 4 * k); },
+                                   [s](int32_t k) { return Load4(s + k); }, n - j < 4 ? n - j : 4);
       }
       _mm_storeu_ps(dst + i, acc);
     }
@@ -129,8 +146,10 @@ void FirKernelSet<Column>::FirKernelDirect(const float* taps, const float* src, 
       float acc = 0.0f;
       for (int32_t j = 0; j < n; j += 4) {
         const float* s = src + i + j;
-        acc = acc + FourTapSum<float>(scalarTap, [s](int32_t k) { return LoadF32(s + k); },
-                                      n - 1 - j, n - j < 4 ? n - j : 4);
+        const float* group = taps + 4 * (n - 1 - j);
+        acc = acc + FourTapSum<float>([group](int32_t k) { return group[-4 * k]; },
+                                      [s](int32_t k) { return LoadF32(s + k); },
+                                      n - j < 4 ? n - j : 4);
       }
       StoreF32(dst + i, acc);
     }
@@ -148,9 +167,22 @@ void FirKernelSet<Column>::FirKernelDirect(const float* taps, const float* src, 
     for (; i < count; ++i) dst[i] = DirectSequential(taps, src + i, n);
     return;
   }
-  for (int32_t shift = 0; shift < n; shift += 4) {
-    DirectPass<Column>(taps, src, dst, i, count, n - 1 - shift, n - shift < 4 ? n - shift : 4,
-                       shift, shift == 0);
+  DirectPass<Column, 4, true>(taps, src, dst, i, count, n - 1, 0);
+  for (int32_t shift = 4; shift < n; shift += 4) {
+    const int32_t top = n - 1 - shift;
+    switch (n - shift) {
+      case 1:
+        DirectPass<Column, 1, false>(taps, src, dst, i, count, top, shift);
+        break;
+      case 2:
+        DirectPass<Column, 2, false>(taps, src, dst, i, count, top, shift);
+        break;
+      case 3:
+        DirectPass<Column, 3, false>(taps, src, dst, i, count, top, shift);
+        break;
+      default:
+        DirectPass<Column, 4, false>(taps, src, dst, i, count, top, shift);
+    }
   }
 }
 

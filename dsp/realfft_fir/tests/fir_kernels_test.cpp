@@ -3,6 +3,8 @@
 // direct kernel, and the complex multi-rate kernel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <complex>
 #include <cstring>
 #include <vector>
@@ -101,6 +103,69 @@ TEST_P(FirKernels, DirectPicksTheRightEndOfTheWindow) {
     TapTable table({1, 2, 3});
     c.direct(table.Taps(), x.data(), untouched.Floats(), 0, 3);
     for (int32_t i = 0; i < 16; ++i) ASSERT_EQ(untouched.Bytes()[i], 0x5a);
+  }
+}
+
+// The sum of up to four taps h[top], h[top-1], ... with x[0], x[1], ... in
+// the kernel's grouping: a, (a + b), (a + b) + c, (a + b) + (d + c).
+float GroupSum(const std::vector<float>& h, const float* x, int32_t top, int32_t count) {
+  const float a = h[size_t(top)] * x[0];
+  if (count == 1) return a;
+  const float ab = a + h[size_t(top - 1)] * x[1];
+  if (count == 2) return ab;
+  if (count == 3) return ab + h[size_t(top - 2)] * x[2];
+  return ab + (h[size_t(top - 3)] * x[3] + h[size_t(top - 2)] * x[2]);
+}
+
+// Output i of the kernel in float, rounding step by step as the kernel must:
+// destinations on a 4-byte boundary sum one at a time up to the first
+// 16-byte boundary (and for fewer than four taps throughout), then start
+// from the first four taps' group and add every further group to the
+// stored value; others start from 0 and add every group.
+float KernelOrder(const std::vector<float>& h, const float* window, int32_t n, bool sequential,
+                  bool fourByteAligned) {
+  if (sequential || (fourByteAligned && n < 4)) {
+    float acc = 0.0f;
+    for (int32_t j = 0; j < n; ++j) acc += h[size_t(n - 1 - j)] * window[j];
+    return acc;
+  }
+  float acc = fourByteAligned ? GroupSum(h, window, n - 1, 4) : 0.0f;
+  for (int32_t j = fourByteAligned ? 4 : 0; j < n; j += 4) {
+    acc = acc + GroupSum(h, window + j, n - 1 - j, std::min(4, n - j));
+  }
+  return acc;
+}
+
+// The passes keep their order of additions whatever the step width: every
+// output bit for bit as KernelOrder computes it, over tap counts with every
+// size of last group, output counts with every tail behind steps of eight
+// and four, and every destination offset.
+TEST_P(FirKernels, DirectKeepsItsOrderOfAdditions) {
+  const KernelColumn& c = GetParam();
+  for (int32_t n : {1, 3, 4, 5, 6, 7, 8, 13, 64, 65, 66, 67}) {
+    const std::vector<float> h = RandomSignal(size_t(n), uint32_t(100 + n));
+    TapTable table(h);
+    for (int32_t count : {1, 3, 4, 7, 8, 9, 12, 15, 16, 19, 20, 45, 511}) {
+      const std::vector<float> x = RandomSignal(size_t(count + n - 1), uint32_t(count));
+      for (int32_t srcOffset : {0, 4, 8, 12}) {
+        GuardedBuffer src(4 * int64_t(x.size()), srcOffset);
+        std::memcpy(src.Bytes(), x.data(), 4 * x.size());
+        for (int32_t dstOffset : {0, 4, 8, 12, 2}) {
+          GuardedBuffer dst(4 * int64_t(count), dstOffset);
+          c.direct(table.Taps(), src.Floats(), dst.Floats(), count, n);
+          const int32_t head = dstOffset % 4 != 0 ? 0 : (16 - dstOffset) % 16 / 4;
+          for (int32_t i = 0; i < count; ++i) {
+            const float want =
+                KernelOrder(h, x.data() + i, n, i < head, dstOffset % 4 == 0);
+            float got;
+            std::memcpy(&got, dst.Bytes() + 4 * i, 4);
+            ASSERT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
+                << "n " << n << " count " << count << " output " << i << " offsets " << srcOffset
+                << "/" << dstOffset;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -42,11 +42,11 @@ bool FileReplacement::Begin(const std::string& path, std::string& error) {
   writePath_ = destination_;
   std::error_code ec;
   const fs::file_status status = fs::status(destination_, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return true;
-  // The rename would replace a file that its owner keeps from being written.
-  if (fs::exists(status) && access(destination_.c_str(), W_OK) != 0) {
-    error = path + ": cannot write it (" + std::strerror(errno) + ")";
-    return false;
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) return true;
+    // The rename would replace a file that its owner keeps from being
+    // written.
+    if (access(destination_.c_str(), W_OK) != 0) return CannotWrite(error);
   }
 
   // A random name made with O_EXCL: no other file, nor another render's
@@ -66,7 +66,11 @@ bool FileReplacement::Begin(const std::string& path, std::string& error) {
     }
     if (errno != EEXIST) break;
   }
-  error = path + ": cannot write it (" + std::strerror(errno) + ")";
+  return CannotWrite(error);
+}
+
+bool FileReplacement::CannotWrite(std::string& error) const {
+  error = path_ + ": cannot write it (" + std::strerror(errno) + ")";
   return false;
 }
 

@@ -26,6 +26,9 @@ class FileReplacement {
   bool Complete(std::string& error);
 
  private:
+  // False with `error` naming the path given and the system's reason.
+  bool CannotWrite(std::string& error) const;
+
   std::string path_;         // as given, for messages
   std::string destination_;  // the file it names
   std::string writePath_;

@@ -82,8 +82,9 @@ class SurroundConvolver : public PlanarBlockModule {
   // line, restarts both rings and (at every load but the first) arms the
   // de-click of the next block, which moves it from the last block's linear
   // prediction (a non-finite jump counts as none). The lengths are not
-  // used: heads are always 1024 samples, tails 3072. A failed allocation sets constructionError
-  // (or, for the split tables, status) and the load stops.
+  // used: heads are always 1024 samples, tails 3072. A failed allocation
+  // sets constructionError (or, for the split tables, status) and the load
+  // stops.
   void LoadFilters(const HeadResponses& heads, int32_t headLength, const TailResponses& tails,
                    int32_t tailLength);
 

@@ -178,6 +178,73 @@ TEST(Process, DryWindowWithoutScratchLeavesTheLanesInputAlone) {
   }
 }
 
+// Where each output channel goes: an output buffer of the host's own (-1) or
+// input buffer c.
+struct OutputTargets {
+  int32_t channel[2];
+};
+
+// `input` through a new effect object into `targets`, with or without
+// scratch; stereo with the up-mix switched on before buffer 2 when `upmix`.
+// With scratch, a gap before buffer 5 brings the dry window and the fade-in.
+Planar RenderInto(const Planar& input, OutputTargets targets, bool scratch, bool upmix) {
+  const int32_t channels = static_cast<int32_t>(input.size());
+  Effect effect;
+  EXPECT_EQ(InitializeFor(effect.get(), uint16_t(channels), kRate), S_OK);
+  Host host(effect.get(), channels, kBuffer);
+  Planar output(2);
+  for (int32_t k = 0; k * kBuffer < static_cast<int32_t>(input[0].size()); ++k) {
+    if (upmix && k == 2) {
+      EXPECT_EQ(Set(effect.get(), StereoUpmix, 1), S_OK);
+    }
+    std::vector<float*> in, spare;
+    for (size_t c = 0; c < host.in.size(); ++c) {
+      std::fill(host.in[c].begin(), host.in[c].end(), 1000.0f);
+      if (c < input.size()) std::copy_n(input[c].begin() + k * kBuffer, kBuffer, host.in[c].begin());
+      std::fill(host.scratch[c].begin(), host.scratch[c].end(), 1000.0f);
+      in.push_back(host.in[c].data());
+      spare.push_back(host.scratch[c].data());
+    }
+    float* out[2];
+    for (size_t c = 0; c < 2; ++c) {
+      std::fill(host.out[c].begin(), host.out[c].end(), 1000.0f);
+      const int32_t target = targets.channel[c];
+      out[c] = target < 0 ? host.out[c].data() : in[size_t(target)];
+    }
+    const uint32_t stamp = uint32_t(k) * 10 + (scratch && k >= 5 ? 30 : 0);
+    EXPECT_EQ(effect->Process(in.data(), out, kBuffer, stamp, scratch ? spare.data() : nullptr), S_OK);
+    for (size_t c = 0; c < 2; ++c) output[c].insert(output[c].end(), out[c], out[c] + kBuffer);
+  }
+  return output;
+}
+
+// The two output channels never depend on which buffers they share with the
+// input: out[0] on in[1] (copied over before in[1] is read), the swap, and
+// every other pairing render the separate outputs' bits, through the lane
+// switch, the dry window and the fade-in.
+TEST(Process, OutputBuffersOnAnyInputBuffersRenderAsSeparateOnes) {
+  struct Stream {
+    uint16_t channels;
+    bool upmix;
+  };
+  for (const Stream stream : {Stream{2, false}, Stream{2, true}, Stream{6, false}, Stream{8, false}}) {
+    const Planar input = convolver_harness::RandomStream(stream.channels, 9 * kBuffer, 40 + stream.channels);
+    const int32_t hostInputs = std::max(6, int32_t{stream.channels});
+    for (bool scratch : {true, false}) {
+      const Planar separate = RenderInto(input, {{-1, -1}}, scratch, stream.upmix);
+      for (int32_t left = -1; left < hostInputs; ++left) {
+        for (int32_t right = -1; right < hostInputs; ++right) {
+          if (left == right && left >= 0) continue;
+          SCOPED_TRACE(testing::Message() << stream.channels << " channels" << (stream.upmix ? ", up-mix" : "")
+                                          << (scratch ? ", scratch" : "") << ", out[0] on " << left
+                                          << ", out[1] on " << right);
+          EXPECT_TRUE(SameBits(RenderInto(input, {{left, right}}, scratch, stream.upmix), separate));
+        }
+      }
+    }
+  }
+}
+
 TEST(Process, StampsThatAreNotLaterThanExpectedNeverReset) {
   const Planar input = convolver_harness::RandomStream(2, 7 * kBuffer, 3);
   // Backwards, repeated, and exactly one duration late.

@@ -73,8 +73,10 @@ class OrvoSurrLib : public TypeLibraryDispatch<ISurroundEffect, IID_ISurroundEff
   void CheckTimeGap(uint32_t timeMs, uint32_t duration);
   // While the dry window or the fade-in is pending: the dry stereo fold of
   // `in` into scratch channels 0 and 1 or, without scratch during the dry
-  // window, straight into out, unless out[0] or out[1] is one of the input
-  // buffers (the window then plays what the lanes leave there).
+  // window, straight into out. When out[0] or out[1] is one of the input
+  // buffers, no fold is written without scratch: in the window an output
+  // channel on an input buffer then plays what the lanes leave there, and
+  // one of the host's own keeps what the host left in it.
   void MakeDrySignal(ChannelArray in, ChannelArray out, uint32_t frames, ChannelArray scratch);
   // Renders `in` in place through the lane in force, or through both while a
   // switch runs its window and cross-fade.

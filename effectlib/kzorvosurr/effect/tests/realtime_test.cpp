@@ -1,5 +1,5 @@
-// What a real-time host relies on: after the first buffers Process
-// allocates nothing, whatever changes between the buffers; every setting
+// What a real-time host relies on: after Initialize Process allocates
+// nothing, whatever changes between the buffers; every setting
 // renders finite, bounded output; and a non-finite input sample is gone
 // from the output after a bounded time.
 #include <gtest/gtest.h>
@@ -84,6 +84,28 @@ TEST(Realtime, ProcessAllocatesNothingInAScriptOfChanges) {
   EXPECT_EQ(AllocationsOfLastRound(2, 480, 1), 0);
 }
 
+// Sets every combination of the five parameters in turn (the variant and
+// the table in force are refused, the others change) and runs `then` after
+// each.
+void ForEverySetting(ISurroundEffect* effect, const std::function<void()>& then) {
+  for (uint32_t upmix = 0; upmix < 2; ++upmix) {
+    for (uint32_t bypass = 0; bypass < 2; ++bypass) {
+      for (uint32_t type = 0; type < 3; ++type) {
+        for (uint32_t variant = 0; variant < 4; ++variant) {
+          for (uint32_t index = 0; index < 5; ++index) {
+            Set(effect, StereoUpmix, upmix);
+            Set(effect, FilterBypass, bypass);
+            Set(effect, VirtualizerType, type);
+            Set(effect, VirtualizerVariant, variant);
+            Set(effect, FilterIndex, index);
+            then();
+          }
+        }
+      }
+    }
+  }
+}
+
 // Every combination of the five parameters, each for a few buffers of full-
 // scale noise, changed in sequence on one object per channel count.
 TEST(Realtime, EverySettingRendersFiniteBoundedOutput) {
@@ -95,30 +117,19 @@ TEST(Realtime, EverySettingRendersFiniteBoundedOutput) {
     const Planar noise = convolver_harness::RandomStream(channels, 480 * 3, 4);
     uint32_t stamp = 0;
     float peak = 0.0f;
-    for (uint32_t upmix = 0; upmix < 2; ++upmix) {
-      for (uint32_t bypass = 0; bypass < 2; ++bypass) {
-        for (uint32_t type = 0; type < 3; ++type) {
-          for (uint32_t variant = 0; variant < 4; ++variant) {
-            for (uint32_t index = 0; index < 5; ++index) {
-              Set(effect.get(), StereoUpmix, upmix);
-              Set(effect.get(), FilterBypass, bypass);
-              Set(effect.get(), VirtualizerType, type);
-              Set(effect.get(), VirtualizerVariant, variant);
-              Set(effect.get(), FilterIndex, index);
-              for (int32_t k = 0; k < 3; ++k, stamp += 10) {
-                const Planar out = host.Call(noise, k * 480, 480, stamp, true);
-                for (const auto& c : out) {
-                  for (float x : c) {
-                    ASSERT_TRUE(std::isfinite(x));
-                    peak = std::max(peak, std::fabs(x));
-                  }
-                }
-              }
-            }
+    int64_t notFinite = 0;
+    ForEverySetting(effect.get(), [&] {
+      for (int32_t k = 0; k < 3; ++k, stamp += 10) {
+        const Planar out = host.Call(noise, k * 480, 480, stamp, true);
+        for (const auto& c : out) {
+          for (float x : c) {
+            notFinite += std::isfinite(x) ? 0 : 1;
+            peak = std::max(peak, std::isfinite(x) ? std::fabs(x) : 0.0f);
           }
         }
       }
-    }
+    });
+    EXPECT_EQ(notFinite, 0);
     EXPECT_LT(peak, 16.0f);
     EXPECT_GT(peak, 0.1f);
   }
@@ -268,25 +279,10 @@ TEST(Realtime, ProcessAllocatesNothingAfterInitializeWhateverComesBetween) {
         allocations += allocation_seam::AllocationsDuring([&] { host.Process(uint32_t(frames), stamp, scratch); });
         ++call;
       };
-      for (uint32_t upmix = 0; upmix < 2; ++upmix) {
-        for (uint32_t bypass = 0; bypass < 2; ++bypass) {
-          for (uint32_t type = 0; type < 3; ++type) {
-            for (uint32_t variant = 0; variant < 4; ++variant) {
-              for (uint32_t index = 0; index < 5; ++index) {
-                // The variant and the table in force are refused; the others
-                // change before the next buffer.
-                Set(effect.get(), StereoUpmix, upmix);
-                Set(effect.get(), FilterBypass, bypass);
-                Set(effect.get(), VirtualizerType, type);
-                Set(effect.get(), VirtualizerVariant, variant);
-                Set(effect.get(), FilterIndex, index);
-                process();
-                process();
-              }
-            }
-          }
-        }
-      }
+      ForEverySetting(effect.get(), [&] {
+        process();
+        process();
+      });
       ASSERT_EQ(InitializeFor(effect.get(), channels, 44100), S_OK);
       for (int32_t k = 0; k < 30; ++k) process();
       EXPECT_EQ(allocations, 0) << "in " << call << " calls";

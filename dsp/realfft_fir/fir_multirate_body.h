@@ -86,10 +86,13 @@ int64_t MultiRateTail(const FirState* state, const float* base, int64_t offset, 
   return walk.Cursor();
 }
 
-// The record constraints that keep a call inside its arrays: a long call
-// never writes more outputs than it was asked for, and its head ends on a
+// The two record constraints checked before a call: a long call never
+// writes more head outputs than it was asked for, and its head ends on a
 // cycle (the kernels of columns 1 to 3 compute whole cycles, and the outputs
-// after the head start the phase table afresh).
+// after the head start the phase table afresh). The window positions are
+// not checked: the record's phase table, coefficients and parameters are
+// trusted to keep every window of the head and the groups inside the
+// history array and the caller's input.
 inline bool MultiRateRecordFits(const FirState* state) {
   if (state->mode < 1 || state->mode > 3) return false;
   const int64_t p = state->outputsPerStep, q = state->inputsPerStep;

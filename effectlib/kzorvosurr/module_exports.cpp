@@ -15,7 +15,8 @@ namespace {
 
 // Registration deletes, creates and writes keys in separate steps; two
 // registrations, or a registration and an unregistration, running at once
-// would undo each other's steps half-way.
+// would undo each other's steps half-way. The mutex serialises the calls of
+// this process only; the registry itself is not locked against others.
 std::mutex registrationMutex;
 
 }  // namespace

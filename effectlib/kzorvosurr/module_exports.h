@@ -13,8 +13,11 @@ HRESULT DllCanUnloadNow();
 // class the module does not serve.
 HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object);
 // Register and unregister the module (registration.h) with the thread's
-// locale set to the system default meanwhile, one call at a time: a call
-// made while another runs waits for it, so each finds the registry whole.
+// locale set to the system default meanwhile, one call at a time within this
+// process: a call made while another of the same process runs waits for it,
+// so each finds the registry as the other left it. Calls from other
+// processes (another copy of the module, a registration tool) are not
+// serialised with these.
 HRESULT DllRegisterServer();
 HRESULT DllUnregisterServer();
 }

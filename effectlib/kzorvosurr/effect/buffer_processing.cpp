@@ -13,6 +13,21 @@ void CopyChannel(const float* from, float* to, uint32_t frames) {
   if (from != to) std::memmove(to, from, sizeof(float) * frames);
 }
 
+// in[0] and in[1] into out[0] and out[1], whichever input buffers the two
+// outputs are: out[0] on in[1] takes its copy only once in[1] is read, and
+// the swap exchanges the two in place.
+void CopyRenderedPair(ChannelArray in, ChannelArray out, uint32_t frames) {
+  if (out[0] != in[1]) {
+    CopyChannel(in[0], out[0], frames);
+    CopyChannel(in[1], out[1], frames);
+  } else if (out[1] != in[0]) {
+    CopyChannel(in[1], out[1], frames);
+    CopyChannel(in[0], out[0], frames);
+  } else {
+    std::swap_ranges(in[0], in[0] + frames, in[1]);
+  }
+}
+
 // A countdown less `frames`, which may go below 0 but never wraps.
 int32_t CountDown(int32_t countdown, uint32_t frames) {
   return static_cast<int32_t>(std::max<int64_t>(int64_t{countdown} - frames, INT32_MIN));
@@ -151,8 +166,7 @@ void OrvoSurrLib::WriteOutput(ChannelArray in, ChannelArray out, uint32_t frames
     resetCountdown = CountDown(resetCountdown, frames);
     return;
   }
-  CopyChannel(in[0], out[0], frames);
-  CopyChannel(in[1], out[1], frames);
+  CopyRenderedPair(in, out, frames);
   if (fadeInPending != 0) {
     if (scratch != nullptr) Crossfade(scratch, out, out, frames);
     fadeInPending = 0;

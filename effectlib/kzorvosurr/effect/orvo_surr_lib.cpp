@@ -74,9 +74,21 @@ HRESULT OrvoSurrLib::Initialize(const WAVEFORMATEX* in, const WAVEFORMATEX* out,
   plainSurroundMix = (flags & 4) != 0 ? 1 : 0;
   laneFormats[0] = LaneFormat(in->nChannels, in->nSamplesPerSec, in->wBitsPerSample);
   laneFormats[1] = LaneFormat(6, in->nSamplesPerSec, in->wBitsPerSample);
+  // Everything Process can need is made here, where a host can hear of a
+  // failure; a lane that could not be built at creation stays silent, as
+  // it would have been with any format.
+  bool made = true;
   for (int32_t i = 0; i < 2; ++i) {
     lanes[i].SetFormat(&laneFormats[i]);
-    if (SurroundChain* lane = lanes[i].Get()) lane->ResetSelection();
+    if (SurroundChain* lane = lanes[i].Get()) {
+      lane->ResetSelection();
+      made = lane->Prepare() == 0 && made;
+    }
+  }
+  if (!made) {
+    // Not initialised: Process renders nothing until an Initialize succeeds.
+    laneFormats[0] = laneFormats[1] = WAVEFORMATEXTENSIBLE{};
+    return E_OUTOFMEMORY;
   }
   return S_OK;
 }

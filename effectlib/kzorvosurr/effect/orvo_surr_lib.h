@@ -13,8 +13,10 @@
 //
 // Free-threaded: every operation of ISurroundEffect but the four dispatch
 // ones holds the object's lock while it touches the object, Process for the
-// whole of its work. After the first buffers of a format Process allocates
-// nothing.
+// whole of its work. Initialize makes all the memory that processing can
+// need (transform plans, filter spectra, re-blocking queues, for both lanes
+// and the filter stage), so Process allocates nothing, whatever parameter
+// changes, buffer sizes and time gaps come between the calls.
 //
 // The COM glue (com_object.h) supplies IUnknown's operations; the fields are
 // public for the tests.
@@ -49,9 +51,12 @@ class OrvoSurrLib : public TypeLibraryDispatch<ISurroundEffect, IID_ISurroundEff
   // an extensible record shorter than its 22 bytes of extension or with
   // another sub-format than IEEE float (other tags are not checked). Then
   // formats lane 0 for the input's channel count and lane 1 for six, both
-  // 32-bit float at the input's rate, and resets both lanes' selection
-  // (filter route off, types 1, variant 3, table 0). The up-mix, a pending
-  // switch, the windows and the expected time stamp stay.
+  // 32-bit float at the input's rate, resets both lanes' selection (filter
+  // route off, types 1, variant 3, table 0) and makes what they can need to
+  // process. The up-mix, a pending switch, the windows and the expected time
+  // stamp stay. E_OUTOFMEMORY when that memory cannot be had: the object
+  // is then not initialised (Process renders nothing) until an Initialize
+  // succeeds.
   HRESULT Initialize(const WAVEFORMATEX* in, const WAVEFORMATEX* out, uint32_t value,
                      uint32_t flags) override;
   // E_POINTER for a null value, E_INVALIDARG for a size other than 4, an
@@ -73,8 +78,10 @@ class OrvoSurrLib : public TypeLibraryDispatch<ISurroundEffect, IID_ISurroundEff
   void CheckTimeGap(uint32_t timeMs, uint32_t duration);
   // While the dry window or the fade-in is pending: the dry stereo fold of
   // `in` into scratch channels 0 and 1 or, without scratch during the dry
-  // window, straight into out, unless out[0] or out[1] is one of the input
-  // buffers (the window then plays what the lanes leave there).
+  // window, straight into out. When out[0] or out[1] is one of the input
+  // buffers, no fold is written without scratch: in the window an output
+  // channel on an input buffer then plays what the lanes leave there, and
+  // one of the host's own keeps what the host left in it.
   void MakeDrySignal(ChannelArray in, ChannelArray out, uint32_t frames, ChannelArray scratch);
   // Renders `in` in place through the lane in force, or through both while a
   // switch runs its window and cross-fade.

@@ -79,6 +79,19 @@ int32_t SurroundChain::SetFormat(const WAVEFORMATEXTENSIBLE* format) {
   return 0;
 }
 
+int32_t SurroundChain::Prepare() {
+  SpeakerVirtualizer* virtualizer = virtualizerHandle.Get();
+  StereoFilterModule* stereoFilter = stereoFilterHandle.Get();
+  if (constructionError != 0 || virtualizer == nullptr || !setVirtualizerHandle.Holds() ||
+      stereoFilter == nullptr || virtualizer->convolver.Disabled()) {
+    return 0;
+  }
+  // Only the two renderers that run can be short of memory for a format:
+  // the post-processing modules refuse one only for what their construction
+  // could not make, and the lane then never renders.
+  return virtualizer->Prepare() == 0 && stereoFilter->Prepare() == 0 ? 0 : -1;
+}
+
 int32_t SurroundChain::Update() {
   const int32_t changed = (dirtyFlags & 7) != 0 ? 1 : 0;
   dirtyFlags = 0;

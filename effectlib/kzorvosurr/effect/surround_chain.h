@@ -49,6 +49,14 @@ class SurroundChain : public PlanarModule {
   // lines) at its next Process. -1 with status -1 at the first handle that
   // refuses, an empty one included.
   int32_t SetFormat(const WAVEFORMATEXTENSIBLE* format) override;
+  // After SetFormat: makes all that the renderers that run (the speaker
+  // virtualizer and the stereo filter stage) can need, so that no later
+  // Process, selection change or re-format allocates. 0 when it is made, or
+  // when the lane never renders for a failed construction (nothing to make);
+  // -1 when memory is short, the memory those renderers' SetFormat makes
+  // included, with nothing lost: the next SetFormat and Prepare go on where
+  // this one stopped.
+  int32_t Prepare();
   // 1 when any of the bits 1, 2 and 4 of dirtyFlags was set, else 0; clears
   // dirtyFlags. Only reports: the renderers apply their own changes.
   int32_t Update() override;

@@ -110,11 +110,19 @@ int32_t BlockModule::ProcessQueued(ChannelArray in, ChannelArray out, int32_t n)
   return n;
 }
 
+bool BlockModule::ReserveQueues() {
+  for (int32_t c = 0; c < MaxModuleChannels; ++c) {
+    if (!inputQueueStore_[c].Reserve(queueBlockSize) || !outputQueueStore_[c].Reserve(queueBlockSize)) return false;
+  }
+  return true;
+}
+
 bool BlockModule::StartQueues() {
   const int32_t block = queueBlockSize;
   for (int32_t c = 0; c < MaxModuleChannels; ++c) {
     for (auto [store, queue] : {std::pair{&inputQueueStore_[c], &inputQueues[c]},
                                 std::pair{&outputQueueStore_[c], &outputQueues[c]}}) {
+      // Reserved queues are only cleared here.
       if (!store->ReserveCleared(block)) {
         constructionError = -1;
         return false;

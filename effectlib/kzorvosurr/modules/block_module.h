@@ -44,6 +44,11 @@ class BlockModule : public AudioModule {
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
   int32_t ProcessInPlace(ChannelArray buf, int32_t n) override;
 
+  // Makes the queues' memory now, so that the queue path allocates nothing
+  // when it starts; the module stays on the path it is on. False when memory
+  // is short (what was made is kept, and a later call makes the rest).
+  bool ReserveQueues();
+
   // One queue of queueBlockSize floats per channel slot once the queue path
   // has started; null before.
   float* inputQueues[MaxModuleChannels] = {};

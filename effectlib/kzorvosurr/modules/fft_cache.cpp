@@ -72,6 +72,11 @@ int32_t FftCache::Transform(const float* srcRe, const float* srcIm, float* dstRe
   return plan != nullptr ? plan->Transform(srcRe, srcIm, dstRe, dstIm, n) : 0;
 }
 
+int32_t FftCache::PreparePlan(int32_t n) {
+  FftPlan* plan = FindPlan(n);
+  return plan != nullptr ? plan->Prepare() : -1;
+}
+
 int32_t FftCache::NullTransform(const float* srcRe, const float* srcIm, float* dstRe,
                                 float* dstIm, int32_t n) {
   FftPlan* plan = FindPlan(n);

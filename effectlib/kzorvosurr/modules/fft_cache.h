@@ -38,6 +38,11 @@ class FftCache : public FftModule {
   // again).
   int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                     int32_t n) override;
+  // Finds or makes the plan of n points as Transform does, and makes its
+  // record and work block, so that no transform of n allocates. 0, or -1
+  // for a size not served or when memory is short (a later call tries
+  // again).
+  int32_t PreparePlan(int32_t n);
 
   std::unique_ptr<FftPlan> plans[FftCacheSizes];  // plans[i] serves sizes[i]
   int32_t useCount = 1;

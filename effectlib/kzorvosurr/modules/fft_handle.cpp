@@ -17,3 +17,5 @@ int32_t FftHandle::Transform(const float* srcRe, const float* srcIm, float* dstR
                              int32_t n) {
   return module_ ? Get()->Transform(srcRe, srcIm, dstRe, dstIm, n) : 0;
 }
+
+int32_t FftHandle::PreparePlan(int32_t n) { return module_ ? Get()->PreparePlan(n) : -1; }

@@ -23,6 +23,9 @@ class FftHandle : public ModuleHandleBase {
   virtual int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                             int32_t n);
 
+  // The cache's PreparePlan; -1 when the handle is empty.
+  int32_t PreparePlan(int32_t n);
+
   // The cache this handle made; null when the handle is empty.
   FftCache* Get() const { return static_cast<FftCache*>(module_.get()); }
 };

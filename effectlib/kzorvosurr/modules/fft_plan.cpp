@@ -20,6 +20,12 @@ int32_t FftPlan::Update() {
   return 0;
 }
 
+int32_t FftPlan::Prepare() {
+  if (record == nullptr || workRe == nullptr) dirtyFlags |= 1;
+  Update();
+  return record != nullptr && workRe != nullptr ? 0 : -1;
+}
+
 int32_t FftPlan::Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                            int32_t n) {
   Update();

@@ -35,6 +35,10 @@ class FftPlan : public FftModule {
   // library refused the transform.
   int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                     int32_t n) override;
+  // Makes the record and the work block now, when either is missing, so
+  // that a transform allocates nothing. 0, or -1 when one cannot be made
+  // (the next call tries again).
+  int32_t Prepare();
 
   int32_t order = 0;
   int32_t size = 0;  // 2^order, set together with order

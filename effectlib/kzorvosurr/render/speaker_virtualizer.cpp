@@ -43,6 +43,8 @@ int32_t SpeakerVirtualizer::Process(ChannelArray in, ChannelArray out, int32_t n
   return n;
 }
 
+int32_t SpeakerVirtualizer::Prepare() { return status != 0 ? -1 : convolver.Prepare(); }
+
 int32_t SpeakerVirtualizer::UpdateTree() {
   const int32_t own = Update();
   const int32_t convolverTree = convolver.UpdateTree();

@@ -65,6 +65,11 @@ class SpeakerVirtualizer : public PlanarModule {
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
   // Update, plus the convolver's UpdateTree, plus the flagged modules'.
   int32_t UpdateTree() override;
+  // After an accepted SetFormat: the convolver's Prepare, so that no later
+  // reload or Process allocates (the post-processing modules, made at
+  // SetFormat, need nothing more). -1 when the format was refused or memory
+  // is short.
+  int32_t Prepare();
 
   int32_t useEqualizer = 1;
   int32_t useBassEnhancer = 1;

@@ -32,6 +32,8 @@ int32_t StereoFilterModule::Process(ChannelArray in, ChannelArray out, int32_t n
   return n;
 }
 
+int32_t StereoFilterModule::Prepare() { return status != 0 ? -1 : convolver.Prepare(); }
+
 int32_t StereoFilterModule::UpdateTree() {
   const int32_t convolverTree = convolver.UpdateTree();
   return convolverTree + Update();

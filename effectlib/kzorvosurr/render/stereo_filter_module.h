@@ -52,6 +52,10 @@ class StereoFilterModule : public PlanarModule {
   int32_t Process(ChannelArray in, ChannelArray out, int32_t n) override;
   // The convolver's UpdateTree plus the module's own Update.
   int32_t UpdateTree() override;
+  // After an accepted SetFormat: the convolver's Prepare, so that no later
+  // load or Process allocates. -1 when the format was refused or memory is
+  // short.
+  int32_t Prepare();
 
   int32_t useEqualizer = 1;
   int32_t useBassEnhancer = 1;

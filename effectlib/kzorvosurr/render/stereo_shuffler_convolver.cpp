@@ -51,6 +51,12 @@ int32_t StereoShufflerConvolver::Update() {
   return FinishLoadUpdate(dirtyFlags, false);
 }
 
+int32_t StereoShufflerConvolver::Prepare() {
+  if (constructionError != 0) return 0;
+  if (status != 0 || fftHandle.PreparePlan(fftSize) != 0) return -1;
+  return ReserveQueues() ? 0 : -1;
+}
+
 void StereoShufflerConvolver::ClearHistory() {
   if (sumHistory == nullptr) return;
   std::fill(sumHistory, sumHistory + 2 * historyLength, 0.0f);

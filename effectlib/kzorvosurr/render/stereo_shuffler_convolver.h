@@ -29,8 +29,8 @@
 // Memory: the split tables, the filter and scratch spectra and the histories
 // are made in the constructor, cleared (so a block before the first load is
 // silence); afterwards only the transform front's first plan and the
-// re-blocking queues are made, at their first use. A transform that cannot
-// be made counts as a failed allocation.
+// re-blocking queues are made, by Prepare or else at their first use. A
+// transform that cannot be made counts as a failed allocation.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +86,12 @@ class StereoShufflerConvolver : public PlanarBlockModule {
   int32_t LoadFilterPair(const ResponsePair& responses, int32_t length);
   // H + 1.
   int32_t MaxFilterLength() const { return historyLength + 1; }
+
+  // After an accepted SetFormat: makes the transform plan and the queues, so
+  // that no later load or Process allocates. 0 when both exist, or when the
+  // construction failed (the module never renders); -1 when the format was
+  // refused or memory is short (a later Prepare tries again).
+  int32_t Prepare();
 
   const Configuration configuration;
   FftHandle fftHandle;

@@ -111,7 +111,24 @@ int32_t SurroundConvolver::AllocatePartitions(int32_t, int32_t) {
   const int32_t twiddles = CreateTwiddles();
   ReleasePartitions();
   if (twiddles != 0 || constructionError != 0) return -1;
+  if (MakeStores() != 0) constructionError = -1;
+  return constructionError;
+}
 
+int32_t SurroundConvolver::Prepare() {
+  if (Disabled()) return 0;
+  if (status != 0) return -1;
+  if (!StoresMade() && MakeStores() != 0) return -1;
+  if (fftHandle.PreparePlan(fftSize) != 0) return -1;
+  return ReserveQueues() ? 0 : -1;
+}
+
+int32_t SurroundConvolver::MakeStores() {
+  ReleaseStores();
+  auto failed = [this] {
+    ReleaseStores();
+    return -1;
+  };
   const int32_t m = binCount;
   headPartitionCount = PartitionsOf(HeadLength, fftSize);
   tailPartitionCount = PartitionsOf(TailLength, fftSize);
@@ -119,17 +136,17 @@ int32_t SurroundConvolver::AllocatePartitions(int32_t, int32_t) {
 
   if (p1 > 1) {
     headHistoryStore = MakeSplitComplexStore(SignalCount * (p1 - 1) * m);
-    if (headHistoryStore == nullptr) return constructionError = -1;
+    if (headHistoryStore == nullptr) return failed();
     for (int32_t i = 0; i < SignalCount; ++i) {
       headHistoryStore->GetView(headHistory[i], i * (p1 - 1) * m, (p1 - 1) * m);
     }
   }
   tailHistoryStore = MakeSplitComplexStore(p2 * m);
-  if (tailHistoryStore == nullptr) return constructionError = -1;
+  if (tailHistoryStore == nullptr) return failed();
   tailHistoryStore->GetView(tailHistory, 0, p2 * m);
 
   workStore = MakeSplitComplexStore(4 * m);
-  if (workStore == nullptr) return constructionError = -1;
+  if (workStore == nullptr) return failed();
   workStore->GetView(signalSpectrum, 0, m);
   workStore->GetView(accumulator[0], m, m);
   workStore->GetView(accumulator[1], 2 * m, m);
@@ -137,18 +154,26 @@ int32_t SurroundConvolver::AllocatePartitions(int32_t, int32_t) {
 
   headFilterStore = MakeSplitComplexStore(SignalCount * p1 * m);
   tailFilterStore = MakeSplitComplexStore(2 * p2 * m);
-  if (headFilterStore == nullptr || tailFilterStore == nullptr) return constructionError = -1;
+  if (headFilterStore == nullptr || tailFilterStore == nullptr) return failed();
   for (int32_t i = 0; i < SignalCount; ++i) headFilterStore->GetView(headFilter[i], i * p1 * m, p1 * m);
   for (int32_t l = 0; l < 2; ++l) tailFilterStore->GetView(tailFilter[l], l * p2 * m, p2 * m);
-  return constructionError;
+  return 0;
 }
 
 void SurroundConvolver::ReleasePartitions() {
+  ReleaseStores();
+  DisarmDeclick();
+}
+
+void SurroundConvolver::ReleaseStores() {
   headHistoryStore.reset();
   tailHistoryStore.reset();
   workStore.reset();
   headFilterStore.reset();
   tailFilterStore.reset();
+}
+
+void SurroundConvolver::DisarmDeclick() {
   declickPending = 0;
   std::fill(predictedSample, predictedSample + MaxModuleChannels, 0.0f);
 }
@@ -158,11 +183,12 @@ void SurroundConvolver::ReleasePartitions() {
 void SurroundConvolver::LoadFilters(const HeadResponses& heads, int32_t headLength,
                                     const TailResponses& tails, int32_t tailLength) {
   declickPending = 1;
-  // The stores are made once; the double release of the first load also
-  // disarms the de-click, as there is no earlier output to continue.
+  // The first load continues no earlier output, and makes the stores unless
+  // Prepare has.
   if (loadedHeadLength != HeadLength || loadedTailLength != TailLength) {
-    ReleasePartitions();
-    if (AllocatePartitions(headLength, tailLength) != 0 || constructionError != 0) return;
+    DisarmDeclick();
+    if (!StoresMade()) AllocatePartitions(headLength, tailLength);
+    if (!StoresMade() || constructionError != 0) return;
   }
 
   ClearSplitComplex(*tailHistoryStore);

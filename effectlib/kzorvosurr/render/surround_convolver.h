@@ -27,11 +27,13 @@
 // folded signals (channels 3, 6 and 7 keep their values).
 //
 // Memory: the split tables with the packed transform buffer and the
-// previous-block store are made at the first accepted SetFormat (or load),
-// the spectrum stores at the first LoadFilters; later loads and the blocks
-// allocate nothing beyond the transform front's first plan. Before the first
-// load no block is processed (ProcessBlock returns 0). A transform that
-// cannot be made counts as a failed allocation.
+// previous-block store are made at the first accepted SetFormat (or load).
+// Prepare makes the rest a block can need: the spectrum stores, the
+// transform plan and the re-blocking queues; without it the stores come at
+// the first LoadFilters and the plan and queues at their first use. Later
+// loads and the blocks allocate nothing. Before the first load no block is
+// processed (ProcessBlock returns 0). A transform that cannot be made counts
+// as a failed allocation.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +90,18 @@ class SurroundConvolver : public PlanarBlockModule {
   void LoadFilters(const HeadResponses& heads, int32_t headLength, const TailResponses& tails,
                    int32_t tailLength);
 
+  // After an accepted SetFormat: makes the spectrum stores (when no load has
+  // made them), the 512-point transform plan and the queues, so that no
+  // later load or Process allocates. 0 when all exist, or when the module
+  // can never render (a failed allocation of its own construction or of an
+  // earlier load, which this format cannot mend); -1 when the format was
+  // refused or memory is short, with nothing lost: a later Prepare goes on
+  // where this one stopped.
+  int32_t Prepare();
+  // The module renders nothing for life: a store or transform it could not
+  // make, or no transform cache.
+  bool Disabled() const { return constructionError != 0 || !fftHandle.Holds(); }
+
   // Steps of a load and of a block; public so that tests can drive them.
   int32_t CreateTwiddles();
   int32_t AllocatePartitions(int32_t headLength, int32_t tailLength);
@@ -123,6 +137,13 @@ class SurroundConvolver : public PlanarBlockModule {
 
  private:
   void ReleaseTwiddles();
+  // The five stores and their views, all or none: -1 with none made when
+  // memory is short.
+  int32_t MakeStores();
+  void ReleaseStores();
+  bool StoresMade() const { return tailFilterStore != nullptr; }
+  // No de-click at the next block, from no prediction.
+  void DisarmDeclick();
   void Fold(ChannelArray in, int32_t channels);
   int32_t LoadPartition(const float* taps, SplitComplexBuffer& filter, int32_t partition);
   void Declick(ChannelArray out);

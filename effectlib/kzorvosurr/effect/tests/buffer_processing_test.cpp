@@ -124,30 +124,51 @@ TEST(Process, DryWindowWithoutScratchWritesTheFoldIntoTheOutput) {
   }
 }
 
-// `input` through a new effect object without scratch, first stamp 100 (so
-// the first two buffers are the dry window), into output buffers of the
-// host's own or, as `aliased` says per channel, into the input's front
-// buffers themselves.
-Planar RenderWithoutScratch(const Planar& input, const bool (&aliased)[2]) {
+// Where each output channel goes: an output buffer of the host's own (-1) or
+// input buffer c.
+struct OutputTargets {
+  int32_t channel[2];
+};
+
+// How a stream is fed: with or without scratch; stereo with the up-mix
+// switched on before buffer 2; stamps 10 ms apart from `firstStamp` (100 makes
+// the first two buffers the dry window), with a gap of 30 ms before buffer
+// `gapBefore` (-1: none).
+struct Feeding {
+  bool scratch;
+  bool upmix;
+  uint32_t firstStamp;
+  int32_t gapBefore;
+};
+
+// `input` through a new effect object into `targets`.
+Planar RenderInto(const Planar& input, OutputTargets targets, const Feeding& feeding) {
   const int32_t channels = static_cast<int32_t>(input.size());
   Effect effect;
   EXPECT_EQ(InitializeFor(effect.get(), uint16_t(channels), kRate), S_OK);
   Host host(effect.get(), channels, kBuffer);
   Planar output(2);
   for (int32_t k = 0; k * kBuffer < static_cast<int32_t>(input[0].size()); ++k) {
-    std::vector<float*> in;
+    if (feeding.upmix && k == 2) {
+      EXPECT_EQ(Set(effect.get(), StereoUpmix, 1), S_OK);
+    }
+    std::vector<float*> in, spare;
     for (size_t c = 0; c < host.in.size(); ++c) {
-      const bool fed = c < input.size();
       std::fill(host.in[c].begin(), host.in[c].end(), 1000.0f);
-      if (fed) std::copy_n(input[c].begin() + k * kBuffer, kBuffer, host.in[c].begin());
+      if (c < input.size()) std::copy_n(input[c].begin() + k * kBuffer, kBuffer, host.in[c].begin());
+      std::fill(host.scratch[c].begin(), host.scratch[c].end(), 1000.0f);
       in.push_back(host.in[c].data());
+      spare.push_back(host.scratch[c].data());
     }
     float* out[2];
     for (size_t c = 0; c < 2; ++c) {
       std::fill(host.out[c].begin(), host.out[c].end(), 1000.0f);
-      out[c] = aliased[c] ? in[c] : host.out[c].data();
+      const int32_t target = targets.channel[c];
+      out[c] = target < 0 ? host.out[c].data() : in[size_t(target)];
     }
-    EXPECT_EQ(effect->Process(in.data(), out, kBuffer, 100 + uint32_t(k) * 10, nullptr), S_OK);
+    const bool late = feeding.gapBefore >= 0 && k >= feeding.gapBefore;
+    const uint32_t stamp = feeding.firstStamp + uint32_t(k) * 10 + (late ? 30 : 0);
+    EXPECT_EQ(effect->Process(in.data(), out, kBuffer, stamp, feeding.scratch ? spare.data() : nullptr), S_OK);
     for (size_t c = 0; c < 2; ++c) output[c].insert(output[c].end(), out[c], out[c] + kBuffer);
   }
   return output;
@@ -160,19 +181,49 @@ Planar RenderWithoutScratch(const Planar& input, const bool (&aliased)[2]) {
 TEST(Process, DryWindowWithoutScratchLeavesTheLanesInputAlone) {
   for (uint16_t channels : {2, 6, 8}) {
     const Planar input = convolver_harness::RandomStream(channels, 20 * kBuffer, 30 + channels);
-    const Planar lane = Lane(input), separate = RenderWithoutScratch(input, {false, false});
+    const Feeding dryStart{false, false, 100, -1};
+    const Planar lane = Lane(input), separate = RenderInto(input, {{-1, -1}}, dryStart);
     EXPECT_TRUE(SameBits(From(separate, 2), From(lane, 2)));
     struct Case {
       const char* name;
-      bool aliased[2];
+      OutputTargets targets;
     };
-    for (const Case& c : {Case{"out[0] and out[1] are in[0] and in[1]", {true, true}},
-                          Case{"out[0] is in[0]", {true, false}}}) {
+    for (const Case& c : {Case{"out[0] and out[1] are in[0] and in[1]", {{0, 1}}},
+                          Case{"out[0] is in[0]", {{0, -1}}}}) {
       SCOPED_TRACE(testing::Message() << channels << " channels, " << c.name);
-      const Planar got = RenderWithoutScratch(input, c.aliased);
+      const Planar got = RenderInto(input, c.targets, dryStart);
       EXPECT_TRUE(SameBits(From(got, 2), From(separate, 2)));
-      if (c.aliased[1]) {
+      if (c.targets.channel[1] >= 0) {
         EXPECT_TRUE(SameBits(Slice(got, 0, 2 * kBuffer), Slice(lane, 0, 2 * kBuffer)));
+      }
+    }
+  }
+}
+
+// The two output channels never depend on which buffers they share with the
+// input: out[0] on in[1] (copied over before in[1] is read), the swap, and
+// every other pairing render the separate outputs' bits, through the lane
+// switch, the dry window and the fade-in.
+TEST(Process, OutputBuffersOnAnyInputBuffersRenderAsSeparateOnes) {
+  struct Stream {
+    uint16_t channels;
+    bool upmix;
+  };
+  for (const Stream stream : {Stream{2, false}, Stream{2, true}, Stream{6, false}, Stream{8, false}}) {
+    const Planar input = convolver_harness::RandomStream(stream.channels, 9 * kBuffer, 40 + stream.channels);
+    const int32_t hostInputs = std::max(6, int32_t{stream.channels});
+    for (bool scratch : {true, false}) {
+      // With scratch, a gap brings the dry window and the fade-in.
+      const Feeding feeding{scratch, stream.upmix, 0, scratch ? 5 : -1};
+      const Planar separate = RenderInto(input, {{-1, -1}}, feeding);
+      for (int32_t left = -1; left < hostInputs; ++left) {
+        for (int32_t right = -1; right < hostInputs; ++right) {
+          if (left == right && left >= 0) continue;
+          SCOPED_TRACE(testing::Message() << stream.channels << " channels" << (stream.upmix ? ", up-mix" : "")
+                                          << (scratch ? ", scratch" : "") << ", out[0] on " << left
+                                          << ", out[1] on " << right);
+          EXPECT_TRUE(SameBits(RenderInto(input, {{left, right}}, feeding), separate));
+        }
       }
     }
   }

@@ -1,5 +1,5 @@
-// What a real-time host relies on: after the first buffers Process
-// allocates nothing, whatever changes between the buffers; every setting
+// What a real-time host relies on: after Initialize Process allocates
+// nothing, whatever changes between the buffers; every setting
 // renders finite, bounded output; and a non-finite input sample is gone
 // from the output after a bounded time.
 #include <gtest/gtest.h>
@@ -72,16 +72,38 @@ int64_t AllocationsOfLastRound(uint16_t channels, int32_t frames, int32_t rounds
   return allocations;
 }
 
-TEST(Realtime, ProcessAllocatesNothingAfterTheFirstBuffers) {
+TEST(Realtime, ProcessAllocatesNothingInAScriptOfChanges) {
   for (uint16_t channels : {2, 6, 8}) {
     for (int32_t frames : {512, 480, 97}) {
       SCOPED_TRACE(testing::Message() << channels << " channels, " << frames << " frames");
       EXPECT_EQ(AllocationsOfLastRound(channels, frames, 2), 0);
     }
   }
-  // The first round does allocate: the transform plans, queues and filter
-  // spectra are made as they are first needed.
-  EXPECT_GT(AllocationsOfLastRound(2, 480, 1), 0);
+  // Nor does the first round: Initialize made the transform plans, queues
+  // and filter spectra.
+  EXPECT_EQ(AllocationsOfLastRound(2, 480, 1), 0);
+}
+
+// Sets every combination of the five parameters in turn (the variant and
+// the table in force are refused, the others change) and runs `then` after
+// each.
+void ForEverySetting(ISurroundEffect* effect, const std::function<void()>& then) {
+  for (uint32_t upmix = 0; upmix < 2; ++upmix) {
+    for (uint32_t bypass = 0; bypass < 2; ++bypass) {
+      for (uint32_t type = 0; type < 3; ++type) {
+        for (uint32_t variant = 0; variant < 4; ++variant) {
+          for (uint32_t index = 0; index < 5; ++index) {
+            Set(effect, StereoUpmix, upmix);
+            Set(effect, FilterBypass, bypass);
+            Set(effect, VirtualizerType, type);
+            Set(effect, VirtualizerVariant, variant);
+            Set(effect, FilterIndex, index);
+            then();
+          }
+        }
+      }
+    }
+  }
 }
 
 // Every combination of the five parameters, each for a few buffers of full-
@@ -95,30 +117,19 @@ TEST(Realtime, EverySettingRendersFiniteBoundedOutput) {
     const Planar noise = convolver_harness::RandomStream(channels, 480 * 3, 4);
     uint32_t stamp = 0;
     float peak = 0.0f;
-    for (uint32_t upmix = 0; upmix < 2; ++upmix) {
-      for (uint32_t bypass = 0; bypass < 2; ++bypass) {
-        for (uint32_t type = 0; type < 3; ++type) {
-          for (uint32_t variant = 0; variant < 4; ++variant) {
-            for (uint32_t index = 0; index < 5; ++index) {
-              Set(effect.get(), StereoUpmix, upmix);
-              Set(effect.get(), FilterBypass, bypass);
-              Set(effect.get(), VirtualizerType, type);
-              Set(effect.get(), VirtualizerVariant, variant);
-              Set(effect.get(), FilterIndex, index);
-              for (int32_t k = 0; k < 3; ++k, stamp += 10) {
-                const Planar out = host.Call(noise, k * 480, 480, stamp, true);
-                for (const auto& c : out) {
-                  for (float x : c) {
-                    ASSERT_TRUE(std::isfinite(x));
-                    peak = std::max(peak, std::fabs(x));
-                  }
-                }
-              }
-            }
+    int64_t notFinite = 0;
+    ForEverySetting(effect.get(), [&] {
+      for (int32_t k = 0; k < 3; ++k, stamp += 10) {
+        const Planar out = host.Call(noise, k * 480, 480, stamp, true);
+        for (const auto& c : out) {
+          for (float x : c) {
+            notFinite += std::isfinite(x) ? 0 : 1;
+            peak = std::max(peak, std::isfinite(x) ? std::fabs(x) : 0.0f);
           }
         }
       }
-    }
+    });
+    EXPECT_EQ(notFinite, 0);
     EXPECT_LT(peak, 16.0f);
     EXPECT_GT(peak, 0.1f);
   }
@@ -240,6 +251,103 @@ TEST(Realtime, ABadStretchIsNotHeardOnceTheLaneIsFormattedAfresh) {
       EXPECT_TRUE(SameBits(got, expect));
     }
   }
+}
+
+// A host minutes into a stream: buffer sizes from 64 to 16384 frames, the
+// multiples of 512 among them and the others in turn, every value of every
+// parameter on both lanes (lane 1 is stereo's with the up-mix on), lane
+// switches, time gaps and a second Initialize. Initialize makes all that a
+// later Process can need, so no Process call allocates, the first included.
+TEST(Realtime, ProcessAllocatesNothingAfterInitializeWhateverComesBetween) {
+  constexpr int32_t kLargest = 16384;
+  const int32_t sizes[] = {512, 64, kLargest, 97, 480, 1024, 441, 4096, 333, kLargest - 1, 768, 2048, 1};
+  for (uint16_t channels : {2, 6, 8}) {
+    for (bool scratch : {true, false}) {
+      SCOPED_TRACE(testing::Message() << channels << " channels" << (scratch ? ", scratch" : ""));
+      Effect effect;
+      ASSERT_EQ(InitializeFor(effect.get(), channels, 48000), S_OK);
+      Host host(effect.get(), channels, kLargest);
+      const Planar noise = convolver_harness::RandomStream(channels, kLargest, 7);
+      uint32_t stamp = 0;
+      int32_t call = 0;
+      int64_t allocations = 0;
+      auto process = [&] {
+        const int32_t frames = sizes[size_t(call) % std::size(sizes)];
+        for (size_t c = 0; c < noise.size(); ++c) std::copy_n(noise[c].begin(), frames, host.in[c].begin());
+        // Every seventh call comes late: a time gap.
+        stamp += Duration(frames) + (call % 7 == 6 ? 40u : 0u);
+        allocations += allocation_seam::AllocationsDuring([&] { host.Process(uint32_t(frames), stamp, scratch); });
+        ++call;
+      };
+      ForEverySetting(effect.get(), [&] {
+        process();
+        process();
+      });
+      ASSERT_EQ(InitializeFor(effect.get(), channels, 44100), S_OK);
+      for (int32_t k = 0; k < 30; ++k) process();
+      EXPECT_EQ(allocations, 0) << "in " << call << " calls";
+    }
+  }
+}
+
+// Stereo through lane 0, then, from the second buffer on, through the
+// filter stage and lane 1: what Process allocated is added to `allocations`.
+Planar RenderBothLanes(ISurroundEffect* effect, const Planar& input, int64_t& allocations) {
+  constexpr int32_t kFrames = 480;
+  Host host(effect, 2, kFrames);
+  Planar out(2);
+  for (int32_t k = 0; k * kFrames < static_cast<int32_t>(input[0].size()); ++k) {
+    if (k == 1) {
+      Set(effect, FilterBypass, 0);
+      Set(effect, StereoUpmix, 1);
+    }
+    for (size_t c = 0; c < 2; ++c) std::copy_n(input[c].begin() + k * kFrames, kFrames, host.in[c].begin());
+    allocations += allocation_seam::AllocationsDuring([&] { host.Process(kFrames, uint32_t(k) * 10, true); });
+    for (size_t c = 0; c < 2; ++c) out[c].insert(out[c].end(), host.out[c].begin(), host.out[c].end());
+  }
+  return out;
+}
+
+// Every allocation of Initialize refused in turn, on an object made in full:
+// Initialize either succeeds, or reports E_OUTOFMEMORY and the object then
+// renders nothing; the next Initialize with memory to spare makes it render
+// as a new object does, again with no allocation in Process.
+TEST(Realtime, InitializeReportsMemoryItCannotHaveAndRecovers) {
+  const Planar input = convolver_harness::RandomStream(2, 6 * 480, 8);
+  int64_t allocations = 0;
+  Planar expect;
+  {
+    Effect fresh;
+    ASSERT_EQ(InitializeFor(fresh.get(), 2, 48000), S_OK);
+    expect = RenderBothLanes(fresh.get(), input, allocations);
+  }
+  int64_t refused = 0;
+  for (int64_t k = 0;; ++k) {
+    SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
+    Effect effect;
+    const int64_t refusedBefore = allocation_seam::Refusals();
+    HRESULT hr;
+    {
+      allocation_seam::Scope failing(k, INT64_MAX, 1);
+      hr = InitializeFor(effect.get(), 2, 48000);
+    }
+    if (allocation_seam::Refusals() == refusedBefore) {
+      EXPECT_EQ(hr, S_OK);
+      break;
+    }
+    if (hr != S_OK) {
+      EXPECT_EQ(hr, E_OUTOFMEMORY);
+      ++refused;
+      Host host(effect.get(), 2, 480);
+      const float junk = 3.0f;
+      const Planar got = host.Call(input, 0, 480, 0, true, junk);
+      EXPECT_TRUE(SameBits(got, Planar(2, std::vector<float>(480, junk)))) << "rendered after a failed Initialize";
+      ASSERT_EQ(InitializeFor(effect.get(), 2, 48000), S_OK);
+    }
+    EXPECT_TRUE(SameBits(RenderBothLanes(effect.get(), input, allocations), expect));
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

@@ -299,6 +299,74 @@ TEST(SurroundConvolver, TwiddleFailureAtFormatIsRetriedWhole) {
   }
 }
 
+// Prepare makes the stores, the transform plan and the queues after the
+// format, so that the first load and blocks on the queue path allocate
+// nothing; it renders what an unprepared module renders. Each of its
+// allocations refused in turn fails it without harm: the next Prepare
+// finishes the work.
+TEST(SurroundConvolver, PrepareMakesAllALoadAndTheQueuesNeed) {
+  const FilterSet filters = RandomFilters(17);
+  const WAVEFORMATEXTENSIBLE f = FloatFormat(6);
+  const Planar input = RandomStream(6, 3 * 480, 18);
+  SurroundConvolver plain;
+  ASSERT_EQ(plain.SetFormat(&f), 0);
+  plain.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+  const Planar expect = Render(plain, input, 480);
+
+  auto prepared = [&](SurroundConvolver& c) {
+    ASSERT_EQ(c.Prepare(), 0);
+    ASSERT_TRUE(StoresMade(c));
+    Planar got;
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] {
+                c.LoadFilters(filters.Heads(), 1024, filters.Tails(), 3072);
+              }),
+              0);
+    Planar in = input, out = Silence(2, 3 * 480);
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] { RenderInPlace(c, in, out, 480); }), 0);
+    EXPECT_EQ(out, expect);
+  };
+  int64_t made = 0;
+  {
+    SurroundConvolver probe;
+    ASSERT_EQ(probe.SetFormat(&f), 0);
+    made = allocation_seam::AllocationsDuring([&] { EXPECT_EQ(probe.Prepare(), 0); });
+    prepared(probe);
+    EXPECT_EQ(allocation_seam::AllocationsDuring([&] { EXPECT_EQ(probe.Prepare(), 0); }), 0) << "made once";
+  }
+  ASSERT_GT(made, 0);
+  for (int64_t k = 0; k < made; ++k) {
+    SCOPED_TRACE(testing::Message() << "failing after " << k << " allocations");
+    SurroundConvolver c;
+    ASSERT_EQ(c.SetFormat(&f), 0);
+    // The library's plan memory comes from the C allocator, which the seam
+    // counts but does not refuse (the library's table does, below).
+    const int64_t refusedBefore = allocation_seam::Refusals();
+    int32_t result;
+    {
+      allocation_seam::Scope failing(k, INT64_MAX, 1);
+      result = c.Prepare();
+    }
+    EXPECT_EQ(result, allocation_seam::Refusals() > refusedBefore ? -1 : 0);
+    EXPECT_EQ(c.constructionError, 0);
+    prepared(c);
+  }
+  // The library's plan record and work block, refused in turn.
+  for (int64_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(testing::Message() << "the library failing after " << k << " allocations");
+    SurroundConvolver c;
+    ASSERT_EQ(c.SetFormat(&f), 0);
+    {
+      memory_probe::Scope probe;
+      memory_probe::FailAfter(k);
+      EXPECT_EQ(c.Prepare(), -1);
+    }
+    prepared(c);
+  }
+
+  SurroundConvolver unformatted;
+  EXPECT_EQ(unformatted.Prepare(), -1);
+}
+
 // A load before any format makes the twiddles itself; when they cannot be
 // made the load stops before making or writing any store, and a later
 // format and load recover.

@@ -1,5 +1,6 @@
 // The transform sizes of one owner: a forward complex FFT for each of the 13
-// sizes 8, 16, ..., 32768, each plan made at its size's first use and kept.
+// sizes 8, 16, ..., 32768, each plan made at its size's first use (or by
+// PreparePlan, ahead of it) and kept.
 //
 // Sizes are searched in list order; a size found beyond the fifth place moves
 // to the front (with its plan), so the sizes in use stay at the head. The

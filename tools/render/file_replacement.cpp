@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
+
+#include "tools/render/removal_on_signal.h"
 
 namespace fs = std::filesystem;
 
@@ -31,42 +34,57 @@ fs::path Target(const fs::path& path) {
 }  // namespace
 
 FileReplacement::~FileReplacement() {
-  if (!temporary_) return;
-  std::error_code ignored;
-  fs::remove(writePath_, ignored);
+  if (descriptor_ >= 0) close(descriptor_);
+  if (temporary_.empty()) return;
+  StopSignalsHeld held;
+  unlink(temporary_.c_str());
+  RemoveOnStop(nullptr);
 }
 
 bool FileReplacement::Begin(const std::string& path, std::string& error) {
   path_ = path;
-  destination_ = Target(path).string();
-  writePath_ = destination_;
+  // As opening it finds it: through links, /proc's to pipes among them,
+  // whose text names no file.
   std::error_code ec;
-  const fs::file_status status = fs::status(destination_, ec);
-  if (fs::exists(status)) {
-    if (!fs::is_regular_file(status)) return true;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_regular_file(status)) {
     // The rename would replace a file that its owner keeps from being
     // written.
-    if (access(destination_.c_str(), W_OK) != 0) return CannotWrite(error);
+    if (access(path.c_str(), W_OK) != 0) return CannotWrite(error);
   }
+  if (!fs::exists(status) || fs::is_regular_file(status)) {
+    const std::string destination = Target(path).string();
+    if (OpenTemporary(destination)) {
+      destination_ = destination;
+      return true;
+    }
+  }
+  // A pipe or a device; or a directory that takes no new file, or a name
+  // with no room for the suffix, where the file is written in place.
+  descriptor_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  return descriptor_ >= 0 || CannotWrite(error);
+}
 
+bool FileReplacement::OpenTemporary(const std::string& destination) {
   // A random name made with O_EXCL: no other file, nor another render's
   // temporary file, can be taken for ours.
   std::random_device random;
+  StopSignalsHeld held;  // from its making to the handler's knowing it
   for (int32_t attempt = 0; attempt < 16; ++attempt) {
     const uint64_t tag = (uint64_t(random()) << 32) ^ random();
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".tmp", tag);
-    const std::string candidate = destination_ + suffix;
+    std::string candidate = destination + suffix;
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
-      close(fd);
-      writePath_ = candidate;
-      temporary_ = true;
+      descriptor_ = fd;
+      temporary_ = std::move(candidate);
+      RemoveOnStop(temporary_.c_str());
       return true;
     }
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) return false;
   }
-  return CannotWrite(error);
+  return false;
 }
 
 bool FileReplacement::CannotWrite(std::string& error) const {
@@ -74,16 +92,24 @@ bool FileReplacement::CannotWrite(std::string& error) const {
   return false;
 }
 
+bool FileReplacement::Seekable() const { return lseek(descriptor_, 0, SEEK_CUR) >= 0; }
+
 bool FileReplacement::Complete(std::string& error) {
-  if (!temporary_) return true;
+  if (close(std::exchange(descriptor_, -1)) != 0) {
+    error = path_ + ": closing failed (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (temporary_.empty()) return true;
   std::error_code ec;
   const fs::file_status replaced = fs::status(destination_, ec);
-  if (fs::exists(replaced)) fs::permissions(writePath_, replaced.permissions() & fs::perms::all, ec);
-  fs::rename(writePath_, destination_, ec);
+  if (fs::exists(replaced)) fs::permissions(temporary_, replaced.permissions() & fs::perms::all, ec);
+  StopSignalsHeld held;  // the rename and the handler's record change together
+  fs::rename(temporary_, destination_, ec);
   if (ec) {
     error = path_ + ": cannot put the output in its place (" + ec.message() + ")";
     return false;
   }
-  temporary_ = false;
+  RemoveOnStop(nullptr);
+  temporary_.clear();
   return true;
 }

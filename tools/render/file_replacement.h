@@ -1,8 +1,11 @@
-// An output file written whole or not at all: it is written under a
-// temporary name beside the file it replaces and takes that file's place
-// only once complete, so a failure part-way leaves an existing file as it
-// was. A path that names something other than a regular file (a device
-// such as /dev/null) is written directly.
+// An output file written whole or not at all where it can be: it is written
+// under a temporary name beside the regular file it replaces and takes that
+// file's place only once complete, so a failure part-way, or a stop by
+// SIGINT, SIGTERM or SIGHUP, leaves an existing file as it was and no
+// temporary file. Written directly, as it must be: a path that names
+// something other than a regular file (a pipe, a device), and one whose
+// directory takes no temporary file beside it, where a failure part-way
+// leaves the file partly written.
 #pragma once
 
 #include <string>
@@ -15,22 +18,27 @@ class FileReplacement {
   // Removes the temporary file unless Complete moved it into place.
   ~FileReplacement();
 
-  // Makes the temporary file, empty, beside the file `path` names (through
-  // symbolic links, their target). False with `error` naming `path` when
-  // its directory takes no new file.
+  // Opens the file to write, empty: the temporary file beside the file
+  // `path` names (through symbolic links, their target), or else the file
+  // itself. False with `error` naming `path` when neither opens, or when
+  // `path` names a regular file that may not be written.
   bool Begin(const std::string& path, std::string& error);
-  // The file to write.
-  const std::string& WritePath() const { return writePath_; }
-  // Moves the written file into the place of the file it replaces, with
-  // that file's permissions. False with `error` naming the path given.
+  // The open file, for a writer that leaves closing it to Complete.
+  int Descriptor() const { return descriptor_; }
+  // Whether the file can be sought in, which a pipe or a socket cannot.
+  bool Seekable() const;
+  // Closes the file and moves it into the place of the file it replaces,
+  // with that file's permissions. False with `error` naming the path given.
   bool Complete(std::string& error);
 
  private:
+  // Opens a temporary file beside `destination`; false with errno set.
+  bool OpenTemporary(const std::string& destination);
   // False with `error` naming the path given and the system's reason.
   bool CannotWrite(std::string& error) const;
 
   std::string path_;         // as given, for messages
-  std::string destination_;  // the file it names
-  std::string writePath_;
-  bool temporary_ = false;   // writePath_ is a temporary file of ours
+  std::string destination_;  // the file the temporary one replaces
+  std::string temporary_;    // empty when the file is written directly
+  int descriptor_ = -1;
 };

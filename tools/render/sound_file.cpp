@@ -161,9 +161,13 @@ std::unique_ptr<StereoWavWriter> StereoWavWriter::Create(const std::string& path
   std::unique_ptr<StereoWavWriter> writer(new StereoWavWriter);
   writer->path_ = path;
   if (!writer->replacement_.Begin(path, error)) return nullptr;
-  writer->file_ = sf_open(writer->replacement_.WritePath().c_str(), SFM_WRITE, &info);
+  writer->file_ = sf_open_fd(writer->replacement_.Descriptor(), SFM_WRITE, &info, SF_FALSE);
   if (writer->file_ == nullptr) {
-    error = path + ": cannot write it (" + sf_strerror(nullptr) + ")";
+    // A WAV file's header, at its start, is completed last, so libsndfile
+    // writes none into a pipe.
+    error = path + (writer->replacement_.Seekable()
+                        ? ": cannot write it (" + std::string(sf_strerror(nullptr)) + ")"
+                        : ": cannot write it: a WAV output needs a seekable file, not a pipe");
     return nullptr;
   }
   // Integer samples beyond full scale clip rather than wrap round; no peak

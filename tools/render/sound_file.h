@@ -1,6 +1,6 @@
 // Sound files through libsndfile: any file it reads, as planar float in wave
 // channel order, and stereo WAV files written in float or integer samples,
-// whole or not at all.
+// whole or not at all where the output allows it.
 #pragma once
 
 #include <cstdint>
@@ -51,14 +51,15 @@ class SoundFileReader : public AudioSource {
 // names one twice.
 std::vector<int32_t> WaveOrder(const std::vector<int32_t>& map);
 
-// Written beside `path` until Finish puts it in place (see FileReplacement).
+// Written beside `path` until Finish puts it in place, or where that cannot
+// be, into `path` itself (see FileReplacement).
 class StereoWavWriter {
  public:
   // Null with `error` naming the file when it cannot be made.
   static std::unique_ptr<StereoWavWriter> Create(const std::string& path, int32_t rate, SampleFormat format,
                                                  std::string& error);
-  // Without a Finish that succeeded, drops what was written: a file the
-  // path named stays as it was.
+  // Without a Finish that succeeded, drops what was written beside the
+  // path: a file the path named stays as it was.
   ~StereoWavWriter();
 
   // `frames` frames of the two channels. False with `error` when the file

@@ -3,6 +3,8 @@
 // module loaded as a host loads it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,13 +12,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/render/effect_module.h"
@@ -161,11 +166,10 @@ class RenderTool : public ::testing::Test {
     int status;
     std::string output;
   };
-  // The tool with `arguments`, run in the scratch directory, its standard
-  // output and error together.
+  // The tool with `arguments`, which may redirect its standard output, run
+  // in the scratch directory; its standard output and error together.
   Run Tool(const std::string& arguments) {
-    const std::string command =
-        "cd '" + directory.string() + "' && " + KZORVOSURR_RENDER_TOOL + " " + arguments + " 2>&1";
+    const std::string command = "cd '" + directory.string() + "' && { " + tool + " " + arguments + "; } 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     Run run{-1, {}};
     char chunk[512];
@@ -210,8 +214,68 @@ class RenderTool : public ::testing::Test {
     return names;
   }
 
+  // The tool as started by a user other than root, to whom folder
+  // permissions apply: copies of it and of the module that such a user may
+  // run wherever the build is.
+  std::string ToolOfAnotherUser() {
+    const fs::path copies = directory / "tool";
+    fs::create_directory(copies);
+    fs::copy_file(KZORVOSURR_RENDER_TOOL, copies / "kzorvosurr-render");
+    fs::copy_file(KZORVOSURR_MODULE_FILE, copies / "libkzorvosurr.so");
+    return "setpriv --reuid=65534 --regid=65534 --clear-groups " + (copies / "kzorvosurr-render").string() +
+           " --module " + (copies / "libkzorvosurr.so").string();
+  }
+
   fs::path directory;
+  std::string tool = KZORVOSURR_RENDER_TOOL;  // with what runs it
 };
+
+// The tool with `arguments`, started as a shell starts a command, with the
+// signals that stop it at their default action, or as nohup starts it, with
+// `ignored` ignored; its standard output discarded.
+pid_t StartTool(const std::vector<std::string>& arguments, int ignored) {
+  std::vector<std::string> words = {KZORVOSURR_RENDER_TOOL};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(s, s == ignored ? SIG_IGN : SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, 1);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+constexpr std::chrono::seconds kPatience(30);
+
+// The writing end of a FIFO once a reader has opened it; -1 after
+// kPatience.
+int OpenOnceRead(const std::string& fifo) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, 0);
+      return fd;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote <= 0) return false;
+    done += size_t(wrote);
+  }
+  return true;
+}
 
 TEST_F(RenderTool, WritesStereoOfTheInputsLengthPlusTheStatedLatency) {
   struct Case {
@@ -404,6 +468,139 @@ TEST_F(RenderTool, AnOutputThatMayNotBeWrittenIsKept) {
     EXPECT_TRUE(Bytes(Path("kept.wav")) == before);
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "kept.wav"}));
+}
+
+// A writable output whose folder takes no temporary file beside it, locked
+// against new files or with no room in a name for the temporary suffix, is
+// written in place; in a locked folder an output that does not exist cannot
+// be made.
+TEST_F(RenderTool, AWritableOutputWithNoRoomBesideItIsWrittenInPlace) {
+  fs::permissions(directory, fs::perms(0755));
+  const std::string in = Write("in.wav", 2, 48000, 3000);
+  fs::permissions(in, fs::perms(0644));
+  fs::create_directory(Path("locked"));
+  fs::permissions(Write("locked/out.wav", 6, 44100, 1000), fs::perms(0666));
+  const std::string longName = std::string(240, 'a') + ".wav";  // the suffix would take it past 255 bytes
+  Write(longName, 6, 44100, 1000);
+  // Root writes any folder: in the locked one the tool runs as another user.
+  const bool root = ::geteuid() == 0;
+  const std::string ownTool = tool, lockedOut = root ? ToolOfAnotherUser() : tool;
+  if (!root) fs::permissions(Path("locked"), fs::perms(0555));
+  struct Case {
+    std::string output;
+    bool inLocked;
+    int status;
+  };
+  const Case cases[] = {{"locked/out.wav", true, 0}, {longName, false, 0}, {"locked/new.wav", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    tool = c.inLocked ? lockedOut : ownTool;
+    const Run run = Tool(in + " " + c.output);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    if (c.status == 0) {
+      const Read out = ReadFile(Path(c.output));
+      EXPECT_EQ(out.info.channels, 2);
+      EXPECT_EQ(out.info.frames, 3000);
+    } else {
+      EXPECT_NE(run.output.find(c.output + ": cannot write it (Permission denied)"), std::string::npos) << run.output;
+    }
+  }
+  std::vector<std::string> locked;
+  for (const fs::directory_entry& e : fs::directory_iterator(Path("locked"))) locked.push_back(e.path().filename());
+  EXPECT_EQ(locked, std::vector<std::string>{"out.wav"});
+  std::vector<std::string> names = {"in.wav", "locked", longName};
+  if (root) names.push_back("tool");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Names(), names);
+  fs::permissions(Path("locked"), fs::perms(0755));
+}
+
+// A render stopped part-way (its input comes through a FIFO) by SIGINT,
+// SIGTERM or SIGHUP: its temporary file is removed, the existing output
+// kept, and the tool ends by that signal, which a shell reports as 128 plus
+// its number. Started with the signal ignored, as nohup starts it, it
+// renders on.
+TEST_F(RenderTool, AStopBySignalLeavesNoTemporaryFile) {
+  const std::string source = Bytes(Write("source.wav", 2, 48000, 48000));
+  const std::string before = Bytes(Write("keep.wav", 2, 44100, 1000));
+  ASSERT_EQ(::mkfifo(Path("in.fifo").c_str(), 0644), 0);
+  // A tool that ends too soon fails a write here rather than ending the test.
+  struct sigaction ignore = {}, pipe = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &pipe);
+  struct Case {
+    int signal;
+    bool ignored;
+  };
+  const Case cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : ""));
+    const pid_t pid = StartTool({"--quiet", Path("in.fifo"), Path("keep.wav")}, c.ignored ? c.signal : 0);
+    ASSERT_GT(pid, 0);
+    const int fifo = OpenOnceRead(Path("in.fifo"));
+    EXPECT_GE(fifo, 0);
+    EXPECT_TRUE(WriteAll(fifo, source.substr(0, source.size() / 4)));
+    // Stopped once the temporary file holds part of the render.
+    bool partWritten = false;
+    for (auto deadline = std::chrono::steady_clock::now() + kPatience;
+         !partWritten && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+      for (const fs::directory_entry& e : fs::directory_iterator(directory)) {
+        std::error_code ec;
+        partWritten |= e.path().extension() == ".tmp" && fs::file_size(e.path(), ec) > 8192 && !ec;
+      }
+    }
+    EXPECT_TRUE(partWritten);
+    ::kill(pid, partWritten ? c.signal : SIGKILL);
+    if (c.ignored) {
+      EXPECT_TRUE(WriteAll(fifo, source.substr(source.size() / 4)));
+    }
+    ::close(fifo);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.ignored) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_EQ(ReadFile(Path("keep.wav")).info.frames, 48000);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+      EXPECT_TRUE(Bytes(Path("keep.wav")) == before);
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"in.fifo", "keep.wav", "source.wav"}));
+  }
+  ::sigaction(SIGPIPE, &pipe, nullptr);
+}
+
+// An output that is not a regular file, by its name or through a link, is
+// written as it is: a device takes the render, and a pipe, which a WAV file
+// cannot be written into, is refused in words.
+TEST_F(RenderTool, AnOutputThatIsNotAFileIsWrittenAsItIs) {
+  const std::string in = Write("in.wav", 2, 48000, 3000);
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+  fs::create_symlink("fifo", Path("fifo-link"));
+  // A reader, so that the tool does not wait in opening the FIFO.
+  const int reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  // The tool's standard output is a pipe to this test.
+  for (const std::string output : {"/dev/stdout", "fifo", "fifo-link"}) {
+    SCOPED_TRACE(output);
+    const Run run = Tool(in + " " + output);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(output + ": cannot write it: a WAV output needs a seekable file, not a pipe"),
+              std::string::npos)
+        << run.output;
+  }
+  ::close(reader);
+  const Run file = Tool(in + " /dev/stdout > out.wav");
+  EXPECT_EQ(file.status, 0) << file.output;
+  EXPECT_EQ(ReadFile(Path("out.wav")).info.frames, 3000);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "fifo-link", "in.wav", "out.wav"}));
+  // The null device, made here so that a fault cannot replace the system's.
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  const Run device = Tool(in + " /dev/stdout > null");
+  EXPECT_EQ(device.status, 0) << device.output;
+  EXPECT_TRUE(fs::is_character_file(Path("null")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "fifo-link", "in.wav", "null", "out.wav"}));
 }
 
 // An input that holds less than it declares: the render of what it holds,

@@ -112,8 +112,10 @@ void ZitaEngine::Start(uint32_t inputs, uint32_t outputs, const std::function<bo
 }
 
 SameWorkZita::SameWorkZita(int32_t channels)
-    : channels_(channels), signals_(channels == 2 ? 2 : SurroundConvolver::SignalCount) {
-  Start(signals_ + 1, 4, [&] {
+    : channels_(channels),
+      signals_(channels == 2 ? 2 : SurroundConvolver::SignalCount),
+      tailInput_(channels == 2 ? 0 : signals_) {
+  Start(channels == 2 ? signals_ : signals_ + 1, 4, [&] {
     const HeadResponses heads = StartingHeads();
     const TailResponses tails = StartingTails();
     bool ok = true;
@@ -125,7 +127,7 @@ SameWorkZita::SameWorkZita(int32_t channels)
     }
     for (uint32_t side = 0; side < 2; ++side) {
       std::vector<float> tail(tails.response[side], tails.response[side] + SurroundConvolver::TailLength);
-      ok = ok && engine_.impdata_create(signals_, kLeftTail + side, 1, tail.data(), kHead, kTaps) == 0;
+      ok = ok && engine_.impdata_create(tailInput_, kLeftTail + side, 1, tail.data(), kHead, kTaps) == 0;
     }
     return ok;
   });
@@ -135,15 +137,14 @@ SameWorkZita::SameWorkZita(int32_t channels)
 void SameWorkZita::Buffer(const float* const* in, float* const* out) {
   float* s[SurroundConvolver::SignalCount] = {};
   for (uint32_t i = 0; i < signals_; ++i) s[i] = engine_.inpdata(i);
-  float* tail = engine_.inpdata(signals_);
   if (channels_ == 2) {
     for (int32_t t = 0; t < kFrames; ++t) {
       const float fl = in[0][t], fr = in[1][t];
       s[1][t] = (fl - fr) * kStereoGain;
       s[0][t] = (fl + fr) * kStereoGain;
-      tail[t] = s[0][t];
     }
   } else {
+    float* tail = engine_.inpdata(tailInput_);
     const float g = kSurroundGain;
     for (int32_t t = 0; t < kFrames; ++t) {
       float ls = in[4][t], rs = in[5][t];

@@ -12,8 +12,12 @@
 //                     1024 into two more outputs, and the final mix
 //                     left = sum + difference + left tail, right = sum -
 //                     difference + right tail, the fold and the mix in the
-//                     timed call. 22 partition products per buffer (16 for
-//                     stereo), 6 forward and 4 inverse transforms (3 and 4).
+//                     timed call. For stereo the tail input is signal 0
+//                     itself, so its input carries the tails too: the
+//                     convolver does not transform it twice either. 22
+//                     partition products per buffer (16 for stereo), 6
+//                     forward and 4 inverse transforms (2 and 4), against
+//                     the convolver's 5 and 2 (2 and 2).
 //   EveryChannelZita  every input channel through its own 4096-tap response
 //                     to each output (the fold gains, head filters and
 //                     delayed tails the convolver applies to it): C x 2
@@ -59,7 +63,8 @@ class SameWorkZita : public ZitaEngine {
 
  private:
   int32_t channels_;
-  uint32_t signals_;  // the folded signals, before the tail input
+  uint32_t signals_;    // the folded signals, inputs 0 to signals_ - 1
+  uint32_t tailInput_;  // after them; for stereo signal 0 itself
 };
 
 class EveryChannelZita : public ZitaEngine {

@@ -1,6 +1,6 @@
 // What the benchmarks of one 512-frame buffer at 48 kHz through the effect,
-// its convolver and the reference engine share: the timed loop and the check
-// that an engine renders what the convolver renders.
+// its convolver and the reference engine share: the formats, the timed loop
+// and the check that an engine renders what the convolver renders.
 //
 // An engine is made from its input channel count, says through Error()
 // (null when ready) why it cannot run, and renders one buffer per
@@ -69,6 +69,11 @@ bool RendersAsConvolver(int32_t channels) {
     }
   }
   return energy > 0.0 && worst <= 1e-4 * std::sqrt(energy / (2.0 * blocks * kFrames));
+}
+
+// Stereo, 5.1 and 7.1, timed in µs.
+inline void Formats(benchmark::internal::Benchmark* b) {
+  b->ArgName("channels")->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
 }
 
 // The same buffer of noise of state.range(0) channels through a new Engine

@@ -100,14 +100,10 @@ void Convolver(benchmark::State& state) { buffer_bench::TimeBuffers<BuiltInConvo
 void ZitaSameWork(benchmark::State& state) { buffer_bench::TimeBuffers<SameWorkZita>(state, true); }
 void InputCopy(benchmark::State& state) { buffer_bench::TimeBuffers<Copy>(state); }
 
-void Formats(benchmark::internal::Benchmark* b) {
-  b->ArgName("channels")->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(EffectObject)->Apply(Formats);
-BENCHMARK(Convolver)->Apply(Formats);
-BENCHMARK(ZitaSameWork)->Apply(Formats);
-BENCHMARK(InputCopy)->Apply(Formats);
+BENCHMARK(EffectObject)->Apply(buffer_bench::Formats);
+BENCHMARK(Convolver)->Apply(buffer_bench::Formats);
+BENCHMARK(ZitaSameWork)->Apply(buffer_bench::Formats);
+BENCHMARK(InputCopy)->Apply(buffer_bench::Formats);
 
 }  // namespace
 

@@ -22,13 +22,9 @@ void Convolver(benchmark::State& state) { buffer_bench::TimeBuffers<BuiltInConvo
 void ZitaSameWork(benchmark::State& state) { buffer_bench::TimeBuffers<SameWorkZita>(state, true); }
 void ZitaEveryChannel(benchmark::State& state) { buffer_bench::TimeBuffers<EveryChannelZita>(state, true); }
 
-void Formats(benchmark::internal::Benchmark* b) {
-  b->ArgName("channels")->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(Convolver)->Apply(Formats);
-BENCHMARK(ZitaSameWork)->Apply(Formats);
-BENCHMARK(ZitaEveryChannel)->Apply(Formats);
+BENCHMARK(Convolver)->Apply(buffer_bench::Formats);
+BENCHMARK(ZitaSameWork)->Apply(buffer_bench::Formats);
+BENCHMARK(ZitaEveryChannel)->Apply(buffer_bench::Formats);
 
 }  // namespace
 

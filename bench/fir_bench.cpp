@@ -7,14 +7,18 @@
 //                    0 over the taps per output, the past kept in a buffer);
 //   FftwOverlapSave  overlap-save with FFTW's single-precision r2c and c2r
 //                    plans (FFTW_MEASURE) of the library's block length L,
-//                    L - n + 1 outputs per block.
+//                    L - n + 1 outputs per block, the spectra multiplied two
+//                    bins per SSE operation.
 // Filters and plans are made outside the timed loops. items_per_second is
 // samples per second; after the runs a table per column gives the time per
 // call (the median when repeated) and the ratio of the column's FirProcess
 // to column 0's and to each of the others.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
+#include <xmmintrin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <vector>
@@ -43,6 +47,22 @@ void Run(benchmark::State& state, const std::vector<float>& x, std::vector<float
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * int64_t(x.size()));
+}
+
+// The first call of `process` on x, from silence, within float rounding of
+// the filter computed in double precision: the largest difference at most
+// 1e-4 of the output's rms.
+bool FiltersAsDirectForm(const std::vector<float>& taps, const std::vector<float>& x, std::vector<float>& y,
+                         const auto& process) {
+  process(x.data(), y.data());
+  double worst = 0.0, energy = 0.0;
+  for (size_t t = 0; t < x.size(); ++t) {
+    double expected = 0.0;
+    for (size_t k = 0; k < taps.size() && k <= t; ++k) expected += double(taps[k]) * x[t - k];
+    worst = std::max(worst, std::abs(expected - y[t]));
+    energy += expected * expected;
+  }
+  return worst <= 1e-4 * std::sqrt(energy / double(x.size()));
 }
 
 void FirProcessColumn(benchmark::State& state, int32_t column) {
@@ -83,6 +103,28 @@ void DirectLoop(benchmark::State& state) {
   });
 }
 
+// bins[k] *= filter[k] for k < count, two bins per step: with x = (a, b) and
+// f = (c, d) per bin, x f = x (c, c) + (b, a) (-d, d) lane for lane, the
+// operations of the scalar product. SSE alone (the x86-64 baseline), so that
+// no run depends on a check of the processor.
+void MultiplySpectra(fftwf_complex* bins, const std::complex<float>* filter, int32_t count) {
+  const __m128 negateEven = _mm_set_ps(0.0f, -0.0f, 0.0f, -0.0f);
+  int32_t k = 0;
+  for (; k + 2 <= count; k += 2) {
+    float* x = bins[k];
+    const __m128 v = _mm_loadu_ps(x), f = _mm_loadu_ps(reinterpret_cast<const float*>(filter + k));
+    const __m128 re = _mm_shuffle_ps(f, f, _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128 im = _mm_xor_ps(_mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 3, 1, 1)), negateEven);
+    const __m128 swapped = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1));
+    _mm_storeu_ps(x, _mm_add_ps(_mm_mul_ps(v, re), _mm_mul_ps(swapped, im)));
+  }
+  for (; k < count; ++k) {
+    const float a = bins[k][0], b = bins[k][1], c = filter[k].real(), d = filter[k].imag();
+    bins[k][0] = a * c - b * d;
+    bins[k][1] = b * c + a * d;
+  }
+}
+
 // L = 2^(k+1) for the smallest k >= 2 with n < 2^k, as the library chooses.
 int32_t BlockLength(int32_t n) {
   int32_t k = 2;
@@ -106,22 +148,24 @@ void FftwOverlapSave(benchmark::State& state) {
   std::vector<std::complex<float>> spectrum(size_t(l / 2 + 1));
   for (int32_t k = 0; k <= l / 2; ++k) spectrum[size_t(k)] = {bins[k][0] / float(l), bins[k][1] / float(l)};
   std::vector<float> line(size_t(m + len), 0.0f);
-  Run(state, x, y, [&](const float* src, float* dst) {
+  const auto call = [&](const float* src, float* dst) {
     std::copy(src, src + len, line.begin() + m);
     for (int32_t o = 0; o < len; o += b) {
       const int32_t count = std::min(b, len - o);
       std::copy(line.begin() + o, line.begin() + o + m + count, block);
       std::fill(block + m + count, block + l, 0.0f);
       fftwf_execute(forward);
-      for (int32_t k = 0; k <= l / 2; ++k) {
-        const std::complex<float> v = std::complex<float>(bins[k][0], bins[k][1]) * spectrum[size_t(k)];
-        bins[k][0] = v.real(), bins[k][1] = v.imag();
-      }
+      MultiplySpectra(bins, spectrum.data(), l / 2 + 1);
       fftwf_execute(inverse);
       std::copy(block + m, block + m + count, dst + o);
     }
     std::copy(line.end() - m, line.end(), line.begin());
-  });
+  };
+  if (FiltersAsDirectForm(taps, x, y, call)) {
+    Run(state, x, y, call);
+  } else {
+    state.SkipWithError("the overlap-save does not compute the filter");
+  }
   fftwf_destroy_plan(forward);
   fftwf_destroy_plan(inverse);
   fftwf_free(block);

@@ -56,56 +56,77 @@ void ForEachElement(int32_t n, Body body) {
   for (; i < n; ++i) body.template operator()<float>(i);
 }
 
+// The six arrays of one call, read from the buffer records once: the stores
+// of a step may alias anything as far as the compiler knows, so arrays read
+// through the records would be fetched again at every step.
+struct Arrays {
+  Arrays(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y)
+      : dRe(d.re), dIm(d.im), xRe(x.re), xIm(x.im), yRe(y.re), yIm(y.im) {}
+  float* dRe;
+  float* dIm;
+  const float* xRe;
+  const float* xIm;
+  const float* yRe;
+  const float* yIm;
+};
+
 }  // namespace
 
 void ComplexMul(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
                 int32_t n) {
-  ForEachElement(n, [&]<typename T>(int32_t i) {
-    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
-    const T yr = Load<T>(y.re + i), yi = Load<T>(y.im + i);
-    Store(d.re + i, yr * xr - yi * xi);
-    Store(d.im + i, yr * xi + xr * yi);
+  const Arrays a(d, x, y);
+  ForEachElement(n, [a]<typename T>(int32_t i) {
+    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
+    const T yr = Load<T>(a.yRe + i), yi = Load<T>(a.yIm + i);
+    Store(a.dRe + i, yr * xr - yi * xi);
+    Store(a.dIm + i, yr * xi + xr * yi);
   });
 }
 
 void ComplexMulConj(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                     const SplitComplexBuffer& y, int32_t n) {
-  ForEachElement(n, [&]<typename T>(int32_t i) {
-    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
-    const T yr = Load<T>(y.re + i), yi = Load<T>(y.im + i);
-    Store(d.re + i, yr * xr + yi * xi);
-    Store(d.im + i, xr * yi - yr * xi);
+  const Arrays a(d, x, y);
+  ForEachElement(n, [a]<typename T>(int32_t i) {
+    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
+    const T yr = Load<T>(a.yRe + i), yi = Load<T>(a.yIm + i);
+    Store(a.dRe + i, yr * xr + yi * xi);
+    Store(a.dIm + i, xr * yi - yr * xi);
   });
 }
 
 void ComplexMac(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
                 int32_t n) {
-  ForEachElement(n, [&]<typename T>(int32_t i) {
-    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
-    const T yr = Load<T>(y.re + i), yi = Load<T>(y.im + i);
-    Store(d.re + i, (yr * xr - yi * xi) + Load<T>(d.re + i));
-    Store(d.im + i, (yr * xi + xr * yi) + Load<T>(d.im + i));
+  const Arrays a(d, x, y);
+  ForEachElement(n, [a]<typename T>(int32_t i) {
+    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
+    const T yr = Load<T>(a.yRe + i), yi = Load<T>(a.yIm + i);
+    Store(a.dRe + i, (yr * xr - yi * xi) + Load<T>(a.dRe + i));
+    Store(a.dIm + i, (yr * xi + xr * yi) + Load<T>(a.dIm + i));
   });
 }
 
 void ComplexMacConjReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                             const SplitComplexBuffer& y, int32_t n) {
-  ForEachElement(n, [&]<typename T>(int32_t i) {
-    const int32_t m = d.n - 1 - i;
-    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
-    const T yr = LoadReversed<T>(y.re + m), yi = LoadReversed<T>(y.im + m);
-    Store(d.re + i, (xr * yr + xi * yi) + Load<T>(d.re + i));
-    Store(d.im + i, (xi * yr - xr * yi) + Load<T>(d.im + i));
+  const Arrays a(d, x, y);
+  const int32_t last = d.n - 1;
+  ForEachElement(n, [a, last]<typename T>(int32_t i) {
+    const int32_t m = last - i;
+    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
+    const T yr = LoadReversed<T>(a.yRe + m), yi = LoadReversed<T>(a.yIm + m);
+    Store(a.dRe + i, (xr * yr + xi * yi) + Load<T>(a.dRe + i));
+    Store(a.dIm + i, (xi * yr - xr * yi) + Load<T>(a.dIm + i));
   });
 }
 
 void ComplexMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                                    const SplitComplexBuffer& y, int32_t n) {
-  ForEachElement(n, [&]<typename T>(int32_t i) {
-    const int32_t m = d.n - 1 - i;
-    const T xr = Load<T>(x.re + i), xi = Load<T>(x.im + i);
-    const T yr = LoadReversed<T>(y.re + m), yi = LoadReversed<T>(y.im + m);
-    Store(d.re + i, (xr * yr - xi * yi) + Load<T>(d.re + i));
-    Store(d.im + i, (-(xi * yr) - xr * yi) + Load<T>(d.im + i));
+  const Arrays a(d, x, y);
+  const int32_t last = d.n - 1;
+  ForEachElement(n, [a, last]<typename T>(int32_t i) {
+    const int32_t m = last - i;
+    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
+    const T yr = LoadReversed<T>(a.yRe + m), yi = LoadReversed<T>(a.yIm + m);
+    Store(a.dRe + i, (xr * yr - xi * yi) + Load<T>(a.dRe + i));
+    Store(a.dIm + i, (-(xi * yr) - xr * yi) + Load<T>(a.dIm + i));
   });
 }

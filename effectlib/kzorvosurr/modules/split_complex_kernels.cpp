@@ -1,41 +1,21 @@
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 
-#include <xmmintrin.h>
+#include "effectlib/kzorvosurr/modules/float_lanes.h"
 
-// Every kernel body is written once over a value type: four elements per step
-// as SSE vectors, then the rest one by one as floats. Both run the same
-// single-precision operations in the same order, so the results do not
-// depend on where an element falls. d shares no array with x or y, so a
-// step may load its four elements before storing any.
+// Every kernel body is written once over the lane types: four elements per
+// step, then the rest one by one. Both run the same single-precision
+// operations in the same order, so the results do not depend on where an
+// element falls. d shares no array with x or y, so a step may load its
+// four elements before storing any.
 
 namespace {
-
-struct Lanes {
-  __m128 v;
-};
-
-inline Lanes operator*(Lanes a, Lanes b) { return {_mm_mul_ps(a.v, b.v)}; }
-inline Lanes operator+(Lanes a, Lanes b) { return {_mm_add_ps(a.v, b.v)}; }
-inline Lanes operator-(Lanes a, Lanes b) { return {_mm_sub_ps(a.v, b.v)}; }
-inline Lanes operator-(Lanes a) { return {_mm_xor_ps(a.v, _mm_set1_ps(-0.0f))}; }
-
-template <typename T>
-T Load(const float* p);
-template <>
-inline float Load<float>(const float* p) {
-  return *p;
-}
-template <>
-inline Lanes Load<Lanes>(const float* p) {
-  return {_mm_loadu_ps(p)};
-}
 
 // The values at p, p - 1, ..., in ascending element order of the caller.
 template <typename T>
 T LoadReversed(const float* p);
 template <>
-inline float LoadReversed<float>(const float* p) {
-  return *p;
+inline Single LoadReversed<Single>(const float* p) {
+  return {*p};
 }
 template <>
 inline Lanes LoadReversed<Lanes>(const float* p) {
@@ -43,31 +23,70 @@ inline Lanes LoadReversed<Lanes>(const float* p) {
   return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3))};
 }
 
-inline void Store(float* p, float v) { *p = v; }
-inline void Store(float* p, Lanes v) { _mm_storeu_ps(p, v.v); }
+// One complex value of each lane, or a single one.
+template <typename T>
+struct Complex {
+  T re, im;
+};
 
-constexpr int32_t kLanes = 4;
-
-// Runs body<Lanes> on groups of four elements and body<float> on the rest.
-template <typename Body>
-void ForEachElement(int32_t n, Body body) {
-  int32_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) body.template operator()<Lanes>(i);
-  for (; i < n; ++i) body.template operator()<float>(i);
+// The accumulation: the new term first, then what d held.
+template <typename T>
+Complex<T> operator+(Complex<T> term, Complex<T> d) {
+  return {term.re + d.re, term.im + d.im};
 }
 
-// The six arrays of one call, read from the buffer records once: the stores
-// of a step may alias anything as far as the compiler knows, so arrays read
+// The four products of the kernels; y2 is the mirrored operand y[m]. The
+// operand order is part of the result: where two NaNs meet it decides which
+// comes out, so it is the order of the rendered output's bits.
+template <typename T>
+Complex<T> Product(Complex<T> x, Complex<T> y) {
+  return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
+template <typename T>
+Complex<T> ConjProduct(Complex<T> x, Complex<T> y) {
+  return {x.im * y.im + x.re * y.re, x.re * y.im - x.im * y.re};
+}
+template <typename T>
+Complex<T> ProductConjMirrored(Complex<T> x, Complex<T> y2) {
+  return {x.im * y2.im + x.re * y2.re, x.im * y2.re - x.re * y2.im};
+}
+template <typename T>
+Complex<T> ConjOfProductMirrored(Complex<T> x, Complex<T> y2) {
+  return {x.re * y2.re - x.im * y2.im, -(x.im * y2.re) - x.re * y2.im};
+}
+
+// The arrays of one call, read from the buffer records once: the stores of
+// a step may alias anything as far as the compiler knows, so arrays read
 // through the records would be fetched again at every step.
 struct Arrays {
   Arrays(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y)
-      : dRe(d.re), dIm(d.im), xRe(x.re), xIm(x.im), yRe(y.re), yIm(y.im) {}
+      : dRe(d.re), dIm(d.im), xRe(x.re), xIm(x.im), yRe(y.re), yIm(y.im), last(d.n - 1) {}
+
+  template <typename T>
+  Complex<T> D(int32_t i) const { return {Load<T>(dRe + i), Load<T>(dIm + i)}; }
+  template <typename T>
+  Complex<T> X(int32_t i) const { return {Load<T>(xRe + i), Load<T>(xIm + i)}; }
+  template <typename T>
+  Complex<T> Y(int32_t i) const { return {Load<T>(yRe + i), Load<T>(yIm + i)}; }
+  // y[m], m = d.n - 1 - i, for the elements from i on.
+  template <typename T>
+  Complex<T> YMirrored(int32_t i) const {
+    return {LoadReversed<T>(yRe + (last - i)), LoadReversed<T>(yIm + (last - i))};
+  }
+  // Both parts are computed before either is stored.
+  template <typename T>
+  void SetD(int32_t i, Complex<T> v) const {
+    Store(dRe + i, v.re);
+    Store(dIm + i, v.im);
+  }
+
   float* dRe;
   float* dIm;
   const float* xRe;
   const float* xIm;
   const float* yRe;
   const float* yIm;
+  int32_t last;
 };
 
 }  // namespace
@@ -75,58 +94,35 @@ struct Arrays {
 void ComplexMul(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
                 int32_t n) {
   const Arrays a(d, x, y);
-  ForEachElement(n, [a]<typename T>(int32_t i) {
-    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
-    const T yr = Load<T>(a.yRe + i), yi = Load<T>(a.yIm + i);
-    Store(a.dRe + i, yr * xr - yi * xi);
-    Store(a.dIm + i, yr * xi + xr * yi);
-  });
+  ForEachElement(n, [a]<typename T>(int32_t i) { a.SetD(i, Product(a.X<T>(i), a.Y<T>(i))); });
 }
 
 void ComplexMulConj(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                     const SplitComplexBuffer& y, int32_t n) {
   const Arrays a(d, x, y);
-  ForEachElement(n, [a]<typename T>(int32_t i) {
-    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
-    const T yr = Load<T>(a.yRe + i), yi = Load<T>(a.yIm + i);
-    Store(a.dRe + i, yr * xr + yi * xi);
-    Store(a.dIm + i, xr * yi - yr * xi);
-  });
+  ForEachElement(n, [a]<typename T>(int32_t i) { a.SetD(i, ConjProduct(a.X<T>(i), a.Y<T>(i))); });
 }
 
 void ComplexMac(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
                 int32_t n) {
   const Arrays a(d, x, y);
   ForEachElement(n, [a]<typename T>(int32_t i) {
-    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
-    const T yr = Load<T>(a.yRe + i), yi = Load<T>(a.yIm + i);
-    Store(a.dRe + i, (yr * xr - yi * xi) + Load<T>(a.dRe + i));
-    Store(a.dIm + i, (yr * xi + xr * yi) + Load<T>(a.dIm + i));
+    a.SetD(i, Product(a.X<T>(i), a.Y<T>(i)) + a.D<T>(i));
   });
 }
 
 void ComplexMacConjReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                             const SplitComplexBuffer& y, int32_t n) {
   const Arrays a(d, x, y);
-  const int32_t last = d.n - 1;
-  ForEachElement(n, [a, last]<typename T>(int32_t i) {
-    const int32_t m = last - i;
-    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
-    const T yr = LoadReversed<T>(a.yRe + m), yi = LoadReversed<T>(a.yIm + m);
-    Store(a.dRe + i, (xr * yr + xi * yi) + Load<T>(a.dRe + i));
-    Store(a.dIm + i, (xi * yr - xr * yi) + Load<T>(a.dIm + i));
+  ForEachElement(n, [a]<typename T>(int32_t i) {
+    a.SetD(i, ProductConjMirrored(a.X<T>(i), a.YMirrored<T>(i)) + a.D<T>(i));
   });
 }
 
 void ComplexMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                                    const SplitComplexBuffer& y, int32_t n) {
   const Arrays a(d, x, y);
-  const int32_t last = d.n - 1;
-  ForEachElement(n, [a, last]<typename T>(int32_t i) {
-    const int32_t m = last - i;
-    const T xr = Load<T>(a.xRe + i), xi = Load<T>(a.xIm + i);
-    const T yr = LoadReversed<T>(a.yRe + m), yi = LoadReversed<T>(a.yIm + m);
-    Store(a.dRe + i, (xr * yr - xi * yi) + Load<T>(a.dRe + i));
-    Store(a.dIm + i, (-(xi * yr) - xr * yi) + Load<T>(a.dIm + i));
+  ForEachElement(n, [a]<typename T>(int32_t i) {
+    a.SetD(i, ConjOfProductMirrored(a.X<T>(i), a.YMirrored<T>(i)) + a.D<T>(i));
   });
 }

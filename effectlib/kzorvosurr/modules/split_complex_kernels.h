@@ -2,8 +2,10 @@
 // n <= 0 touches nothing.
 //
 // Single precision, evaluated in the order written below, the same for every
-// element (four at a time or one by one). d must not share arrays with x or
-// y. d, x and y hold at least n values.
+// element (four at a time or one by one). Each sum and product also takes its
+// operands in one fixed order in every path, so where two NaNs meet, the one
+// that comes out does not depend on where the element falls either. d must
+// not share arrays with x or y. d, x and y hold at least n values.
 //
 // The two reversed kernels pair d[i] with y[m], m = d.n - 1 - i: the mirror
 // is taken from the destination's count, not from n, so y holds at least d.n

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
@@ -21,6 +23,31 @@ SplitComplexBuffer Make(const std::vector<Value>& values) {
 }
 
 Value At(const SplitComplexBuffer& b, int32_t i) { return {b.re[i], b.im[i]}; }
+
+// Values of every kind the arithmetic treats apart: normal ones of all
+// magnitudes, subnormals, signed zeros, infinities and NaNs with their own
+// payloads and signs.
+float AnyFloat(std::mt19937& generator) {
+  const uint32_t bits = static_cast<uint32_t>(generator());
+  const uint32_t sign = bits & 0x80000000u, mantissa = bits & 0x007fffffu;
+  uint32_t pattern = 0;
+  switch (generator() % 8) {
+    case 0: pattern = sign | mantissa; break;                           // subnormal or zero
+    case 1: pattern = sign | 0x7f800000u; break;                        // infinity
+    case 2: pattern = sign | 0x7f800000u | (mantissa | 1u); break;      // NaN, quiet or signalling
+    case 3: pattern = sign; break;                                      // signed zero
+    default: pattern = bits; break;                                     // anything, mostly normal
+  }
+  float f;
+  std::memcpy(&f, &pattern, sizeof f);
+  return f;
+}
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
 
 struct OneElementCase {
   const char* name;
@@ -90,6 +117,33 @@ TEST(SpectrumKernels, ReversedKernelsMirrorFromDestinationCount) {
         const Value expected =
             i < c.n ? Value(100, 100) + std::conj(ys[c.length - 1 - i]) : Value(100, 100);
         EXPECT_EQ(At(d, i), expected) << "length " << c.length << ", n " << c.n << ", i " << i;
+      }
+    }
+  }
+}
+
+// An element gives the same bits in a group of four as one by one, NaN
+// payloads included: where two NaNs meet, the operand order decides which
+// comes out, and both paths keep the same order.
+TEST(SpectrumKernels, GroupsAndSingleElementsAgreeOnEveryValue) {
+  const Kernel kernels[] = {ComplexMul, ComplexMulConj, ComplexMac, ComplexMacConjReversed,
+                            ComplexMacConjProductReversed};
+  std::mt19937 generator(7);
+  for (Kernel kernel : kernels) {
+    for (int32_t trial = 0; trial < 500; ++trial) {
+      // n 4 runs elements 0 .. 2 as part of a group, n 3 one by one.
+      SplitComplexBuffer x(4), y(4), grouped(4), single(4);
+      for (int32_t i = 0; i < 4; ++i) {
+        x.re[i] = AnyFloat(generator), x.im[i] = AnyFloat(generator);
+        y.re[i] = AnyFloat(generator), y.im[i] = AnyFloat(generator);
+        grouped.re[i] = single.re[i] = AnyFloat(generator);
+        grouped.im[i] = single.im[i] = AnyFloat(generator);
+      }
+      kernel(grouped, x, y, 4);
+      kernel(single, x, y, 3);
+      for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(Bits(grouped.re[i]), Bits(single.re[i])) << "trial " << trial << ", element " << i;
+        ASSERT_EQ(Bits(grouped.im[i]), Bits(single.im[i])) << "trial " << trial << ", element " << i;
       }
     }
   }

@@ -5,7 +5,7 @@
 // Every kernel body is written once over the lane types: four elements per
 // step, then the rest one by one. Both run the same single-precision
 // operations in the same order, so the results do not depend on where an
-// element falls. d shares no array with x or y, so a step may load its
+// element falls. d shares no array with x, w or y, so a step may load its
 // four elements before storing any.
 
 namespace {
@@ -57,15 +57,24 @@ Complex<T> ConjOfProductMirrored(Complex<T> x, Complex<T> y2) {
 
 // The arrays of one call, read from the buffer records once: the stores of
 // a step may alias anything as far as the compiler knows, so arrays read
-// through the records would be fetched again at every step.
+// through the records would be fetched again at every step. w is the second
+// operand of the fused kernels.
 struct Arrays {
   Arrays(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y)
       : dRe(d.re), dIm(d.im), xRe(x.re), xIm(x.im), yRe(y.re), yIm(y.im), last(d.n - 1) {}
+  Arrays(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& w,
+         const SplitComplexBuffer& y)
+      : Arrays(d, x, y) {
+    wRe = w.re;
+    wIm = w.im;
+  }
 
   template <typename T>
   Complex<T> D(int32_t i) const { return {Load<T>(dRe + i), Load<T>(dIm + i)}; }
   template <typename T>
   Complex<T> X(int32_t i) const { return {Load<T>(xRe + i), Load<T>(xIm + i)}; }
+  template <typename T>
+  Complex<T> W(int32_t i) const { return {Load<T>(wRe + i), Load<T>(wIm + i)}; }
   template <typename T>
   Complex<T> Y(int32_t i) const { return {Load<T>(yRe + i), Load<T>(yIm + i)}; }
   // y[m], m = d.n - 1 - i, for the elements from i on.
@@ -86,6 +95,8 @@ struct Arrays {
   const float* xIm;
   const float* yRe;
   const float* yIm;
+  const float* wRe = nullptr;
+  const float* wIm = nullptr;
   int32_t last;
 };
 
@@ -124,5 +135,24 @@ void ComplexMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuff
   const Arrays a(d, x, y);
   ForEachElement(n, [a]<typename T>(int32_t i) {
     a.SetD(i, ConjOfProductMirrored(a.X<T>(i), a.YMirrored<T>(i)) + a.D<T>(i));
+  });
+}
+
+void ComplexMulMacConjReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
+                               const SplitComplexBuffer& w, const SplitComplexBuffer& y,
+                               int32_t n) {
+  const Arrays a(d, x, w, y);
+  ForEachElement(n, [a]<typename T>(int32_t i) {
+    a.SetD(i, ProductConjMirrored(a.W<T>(i), a.YMirrored<T>(i)) + Product(a.X<T>(i), a.Y<T>(i)));
+  });
+}
+
+void ComplexMulConjMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
+                                          const SplitComplexBuffer& w,
+                                          const SplitComplexBuffer& y, int32_t n) {
+  const Arrays a(d, x, w, y);
+  ForEachElement(n, [a]<typename T>(int32_t i) {
+    a.SetD(i,
+           ConjOfProductMirrored(a.W<T>(i), a.YMirrored<T>(i)) + ConjProduct(a.X<T>(i), a.Y<T>(i)));
   });
 }

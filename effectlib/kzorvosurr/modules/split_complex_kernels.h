@@ -11,6 +11,12 @@
 // is taken from the destination's count, not from n, so y holds at least d.n
 // values. This is the pairing of bin k with bin N - k that the split and
 // merge of a real spectrum computed through a half-size complex FFT need.
+//
+// The fused kernels give, in one pass, the bits that the split and the merge
+// get from two: each element runs the operations of both kernels in their
+// order, the first kernel's result taking the place of the d it would have
+// stored. Their operand w, like x, holds at least n values and shares no
+// array with d.
 #pragma once
 
 #include <cstdint>
@@ -36,3 +42,15 @@ void ComplexMacConjReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
 // d += conj(x * y[m]):  ((xr yr' - xi yi') + dr, (-(xi yr') - xr yi') + di)
 void ComplexMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                                    const SplitComplexBuffer& y, int32_t n);
+
+// ComplexMul(d, x, y, n), then ComplexMacConjReversed(d, w, y, n):
+// d = w * conj(y[m]) + x * y, the split of a real spectrum.
+void ComplexMulMacConjReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
+                               const SplitComplexBuffer& w, const SplitComplexBuffer& y,
+                               int32_t n);
+
+// ComplexMulConj(d, x, y, n), then ComplexMacConjProductReversed(d, w, y, n):
+// d = conj(w * y[m]) + conj(x) * y, the merge of a real spectrum.
+void ComplexMulConjMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
+                                          const SplitComplexBuffer& w,
+                                          const SplitComplexBuffer& y, int32_t n);

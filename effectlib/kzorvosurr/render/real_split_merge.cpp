@@ -69,8 +69,7 @@ int32_t RealSplitMerge::Split(FftHandle& fft, const float* first, int32_t firstC
   if (fft.ProcessMono(packed_.re, packed_.im, n) != n) return -1;
   packed_.re[n] = packed_.re[0];
   packed_.im[n] = packed_.im[0];
-  ComplexMul(spectrum, twiddleW1_, packed_, n);
-  ComplexMacConjReversed(spectrum, twiddleW2_, packed_, n);
+  ComplexMulMacConjReversed(spectrum, twiddleW1_, twiddleW2_, packed_, n);
   spectrum.re[n] = packed_.re[0] - packed_.im[0];
   spectrum.im[n] = 0.0f;
   return 0;
@@ -85,8 +84,7 @@ int32_t RealSplitMerge::Merge(FftHandle& fft, const SplitComplexBuffer& spectrum
   }
   // Merge, then the inverse: the forward transform of the exchanged arrays
   // conjugates its input and its output.
-  ComplexMulConj(packed_, twiddleW1_, spectrum, n);
-  ComplexMacConjProductReversed(packed_, twiddleW2_, spectrum, n);
+  ComplexMulConjMacConjProductReversed(packed_, twiddleW1_, twiddleW2_, spectrum, n);
   if (fft.ProcessMono(packed_.im, packed_.re, n) != n) return -1;
 
   const float scale = static_cast<float>(n);

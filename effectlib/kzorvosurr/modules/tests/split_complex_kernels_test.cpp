@@ -163,9 +163,6 @@ TEST(SpectrumKernels, NoCountTouchesNothing) {
   EXPECT_EQ(At(d, 1), Value(9, 10));
 }
 
-}  // namespace
-
-namespace {
 
 // The scalar formulas of the header, element by element, in single precision.
 Value Expected(Kernel kernel, Value d, Value x, Value y) {
@@ -214,6 +211,53 @@ TEST(SpectrumKernels, EveryLengthMatchesTheElementFormulaBitForBit) {
         }
         if (reversed) {
           EXPECT_EQ(At(d, n), untouched) << "only n elements are written";
+        }
+      }
+    }
+  }
+}
+
+
+using FusedKernel = void (*)(SplitComplexBuffer&, const SplitComplexBuffer&, const SplitComplexBuffer&,
+                             const SplitComplexBuffer&, int32_t);
+
+struct FusedCase {
+  const char* name;
+  FusedKernel fused;
+  Kernel first, second;
+};
+
+// The fused split and merge leave every bit that their two kernels leave,
+// NaN payloads included, whatever the length, offset and destination count.
+TEST(SpectrumKernels, FusedKernelsEqualTheirTwoPassesBitForBit) {
+  const FusedCase cases[] = {
+      {"split", ComplexMulMacConjReversed, ComplexMul, ComplexMacConjReversed},
+      {"merge", ComplexMulConjMacConjProductReversed, ComplexMulConj, ComplexMacConjProductReversed},
+  };
+  std::mt19937 generator(31);
+  for (const FusedCase& c : cases) {
+    for (int32_t n : {1, 3, 4, 6, 9, 512}) {
+      for (int32_t offset : {0, 2}) {
+        const int32_t total = n + 4;
+        SplitComplexBuffer xStore(total), wStore(total), yStore(total), once(total), twice(total);
+        for (SplitComplexBuffer* b : {&xStore, &wStore, &yStore, &once}) {
+          for (int32_t i = 0; i < total; ++i) b->re[i] = AnyFloat(generator), b->im[i] = AnyFloat(generator);
+        }
+        std::memcpy(twice.re, once.re, sizeof(float) * size_t(total));
+        std::memcpy(twice.im, once.im, sizeof(float) * size_t(total));
+        // Counts as the split gives them: d and y one value longer than n.
+        SplitComplexBuffer x, w, y, fused, reference;
+        xStore.GetView(x, offset, n);
+        wStore.GetView(w, offset, n);
+        yStore.GetView(y, offset, n + 1);
+        once.GetView(fused, offset, n + 1);
+        twice.GetView(reference, offset, n + 1);
+        c.fused(fused, x, w, y, n);
+        c.first(reference, x, y, n);
+        c.second(reference, w, y, n);
+        for (int32_t i = 0; i < total; ++i) {
+          ASSERT_EQ(Bits(once.re[i]), Bits(twice.re[i])) << c.name << ", n " << n << ", value " << i;
+          ASSERT_EQ(Bits(once.im[i]), Bits(twice.im[i])) << c.name << ", n " << n << ", value " << i;
         }
       }
     }

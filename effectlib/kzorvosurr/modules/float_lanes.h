@@ -72,6 +72,31 @@ inline Lanes Splat<Lanes>(float c) {
   return {_mm_set1_ps(c)};
 }
 
+// Interleaved pairs a0, b0, a1, b1, ... at p, split into a and b, and put
+// back; for Lanes, four pairs.
+template <typename T>
+void LoadPairs(const float* p, T& a, T& b);
+template <>
+inline void LoadPairs<Single>(const float* p, Single& a, Single& b) {
+  a.v = p[0];
+  b.v = p[1];
+}
+template <>
+inline void LoadPairs<Lanes>(const float* p, Lanes& a, Lanes& b) {
+  const __m128 low = _mm_loadu_ps(p), high = _mm_loadu_ps(p + 4);
+  a.v = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+  b.v = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+inline void StorePairs(float* p, Single a, Single b) {
+  p[0] = a.v;
+  p[1] = b.v;
+}
+inline void StorePairs(float* p, Lanes a, Lanes b) {
+  _mm_storeu_ps(p, _mm_unpacklo_ps(a.v, b.v));
+  _mm_storeu_ps(p + 4, _mm_unpackhi_ps(a.v, b.v));
+}
+
 inline constexpr int32_t LaneCount = 4;
 
 // Runs body<Lanes>(i) on groups of four of the elements 0 .. n-1 and

@@ -61,6 +61,23 @@ TEST(FloatLanes, OperationsAgainstHandValues) {
   EXPECT_EQ(out[1], 1.0f);
 }
 
+TEST(FloatLanes, PairsSplitAndInterleaveAgain) {
+  const float pairs[8] = {0, 10, 1, 11, 2, 12, 3, 13};
+  Lanes a, b;
+  LoadPairs(pairs, a, b);
+  float out[8];
+  Store(out, a);
+  Store(out + 4, b);
+  EXPECT_EQ(std::vector<float>(out, out + 8), (std::vector<float>{0, 1, 2, 3, 10, 11, 12, 13}));
+  StorePairs(out, b, a);
+  EXPECT_EQ(std::vector<float>(out, out + 8), (std::vector<float>{10, 0, 11, 1, 12, 2, 13, 3}));
+  Single c, d;
+  LoadPairs(pairs + 6, c, d);
+  StorePairs(out, d, c);
+  EXPECT_EQ(out[0], 13.0f);
+  EXPECT_EQ(out[1], 3.0f);
+}
+
 // Groups of four from 0, then the rest one by one, each element once.
 TEST(FloatLanes, ForEachElementCoversEveryElementOnce) {
   for (int32_t n : {0, 3, 4, 9}) {

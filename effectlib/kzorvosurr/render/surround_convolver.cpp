@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "effectlib/kzorvosurr/modules/float_lanes.h"
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 #include "effectlib/kzorvosurr/render/format_steps.h"
 
@@ -45,6 +46,44 @@ void AddSpectrum(SplitComplexBuffer& d, const SplitComplexBuffer& x, int32_t n) 
     d.re[i] += x.re[i];
     d.im[i] += x.im[i];
   }
+}
+
+// The folds, four frames a step and the same operations in each lane. Each
+// frame is read and written in the order of the one-by-one fold, so a
+// channel passed twice folds as it did there.
+void FoldStereo(ChannelArray in, int32_t n) {
+  float* const fl = in[0];
+  float* const fr = in[1];
+  ForEachElement(n, [=]<typename T>(int32_t t) {
+    const T l = Load<T>(fl + t), r = Load<T>(fr + t), g = Splat<T>(kStereoGain);
+    Store(fr + t, (l - r) * g);
+    Store(fl + t, (l + r) * g);
+  });
+}
+
+// With the rear channels of 7.1 mixed into the surround pair first, each
+// product added before the sum it joins: where two NaNs meet the operand
+// order decides which comes out, and this is the order of the rendered
+// output's bits.
+template <bool kMixRear>
+void FoldSurround(ChannelArray in, int32_t n) {
+  float* const c[8] = {in[0], in[1], in[2], in[3], in[4], in[5], kMixRear ? in[6] : nullptr,
+                       kMixRear ? in[7] : nullptr};
+  ForEachElement(n, [=]<typename T>(int32_t t) {
+    const T g = Splat<T>(kSurroundGain);
+    T ls = Load<T>(c[4] + t), rs = Load<T>(c[5] + t);
+    if constexpr (kMixRear) {
+      const T bl = ls, br = rs;
+      ls = br * Splat<T>(kLeftFromBackRight) + (bl * Splat<T>(kLeftFromBackLeft) + Load<T>(c[6] + t));
+      rs = br * Splat<T>(kRightFromBackRight) + (bl * Splat<T>(kRightFromBackLeft) + Load<T>(c[7] + t));
+    }
+    const T fl = Load<T>(c[0] + t), fr = Load<T>(c[1] + t);
+    Store(c[5] + t, (ls - rs) * g);
+    Store(c[4] + t, (ls + rs) * g);
+    Store(c[1] + t, (fl - fr) * g);
+    Store(c[0] + t, (fl + fr) * g + Load<T>(c[3] + t) * g);
+    Store(c[2] + t, Load<T>(c[2] + t) * g);
+  });
 }
 
 // Sample t of head filter F_i.
@@ -283,29 +322,12 @@ int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
 }
 
 void SurroundConvolver::Fold(ChannelArray in, int32_t channels) {
-  const int32_t n = fftSize;
   if (channels == 2) {
-    for (int32_t t = 0; t < n; ++t) {
-      const float fl = in[0][t], fr = in[1][t];
-      in[1][t] = (fl - fr) * kStereoGain;
-      in[0][t] = (fl + fr) * kStereoGain;
-    }
-    return;
-  }
-  const float g = kSurroundGain;
-  for (int32_t t = 0; t < n; ++t) {
-    float ls = in[4][t], rs = in[5][t];
-    if (channels == 8) {
-      const float bl = in[4][t], br = in[5][t];
-      ls = in[6][t] + kLeftFromBackLeft * bl + kLeftFromBackRight * br;
-      rs = in[7][t] + kRightFromBackLeft * bl + kRightFromBackRight * br;
-    }
-    const float fl = in[0][t], fr = in[1][t];
-    in[5][t] = (ls - rs) * g;
-    in[4][t] = (ls + rs) * g;
-    in[1][t] = (fl - fr) * g;
-    in[0][t] = (fl + fr) * g + in[3][t] * g;
-    in[2][t] = in[2][t] * g;
+    FoldStereo(in, fftSize);
+  } else if (channels == 8) {
+    FoldSurround<true>(in, fftSize);
+  } else {
+    FoldSurround<false>(in, fftSize);
   }
 }
 

@@ -100,6 +100,27 @@ struct Arrays {
   int32_t last;
 };
 
+// One pass of ComplexMacTerms over K terms: their arrays and d's held in
+// locals, d loaded and stored once for K products.
+template <int32_t K>
+void MacTermsPass(SplitComplexBuffer& d, const ComplexTerm* from, int32_t n) {
+  ComplexTerm terms[K];
+  for (int32_t k = 0; k < K; ++k) terms[k] = from[k];
+  float* const dRe = d.re;
+  float* const dIm = d.im;
+  ForEachElement(n, [=]<typename T>(int32_t i) {
+    Complex<T> sum{Load<T>(dRe + i), Load<T>(dIm + i)};
+#pragma GCC unroll 4
+    for (const ComplexTerm& t : terms) {
+      sum = Product(Complex<T>{Load<T>(t.xRe + i), Load<T>(t.xIm + i)},
+                    Complex<T>{Load<T>(t.yRe + i), Load<T>(t.yIm + i)}) +
+            sum;
+    }
+    Store(dRe + i, sum.re);
+    Store(dIm + i, sum.im);
+  });
+}
+
 }  // namespace
 
 void ComplexMul(SplitComplexBuffer& d, const SplitComplexBuffer& x, const SplitComplexBuffer& y,
@@ -155,4 +176,12 @@ void ComplexMulConjMacConjProductReversed(SplitComplexBuffer& d, const SplitComp
     a.SetD(i,
            ConjOfProductMirrored(a.W<T>(i), a.YMirrored<T>(i)) + ConjProduct(a.X<T>(i), a.Y<T>(i)));
   });
+}
+
+void ComplexMacTerms(SplitComplexBuffer& d, const ComplexTerm* terms, int32_t count, int32_t n) {
+  // Three terms a pass keep their twelve arrays and d's two in registers.
+  int32_t k = 0;
+  for (; k + 3 <= count; k += 3) MacTermsPass<3>(d, terms + k, n);
+  if (count - k == 2) MacTermsPass<2>(d, terms + k, n);
+  if (count - k == 1) MacTermsPass<1>(d, terms + k, n);
 }

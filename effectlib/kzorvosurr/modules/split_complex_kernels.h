@@ -54,3 +54,17 @@ void ComplexMulMacConjReversed(SplitComplexBuffer& d, const SplitComplexBuffer& 
 void ComplexMulConjMacConjProductReversed(SplitComplexBuffer& d, const SplitComplexBuffer& x,
                                           const SplitComplexBuffer& w,
                                           const SplitComplexBuffer& y, int32_t n);
+
+// The operands of one product of ComplexMacTerms, as their arrays: views of
+// partitions and ring slots need no buffer records of their own.
+struct ComplexTerm {
+  const float* xRe;
+  const float* xIm;
+  const float* yRe;
+  const float* yIm;
+};
+
+// ComplexMac(d, x_k, y_k, n) for the terms k = 0 .. count-1 in turn, in fewer
+// passes over d: the same products added in the same order. Every operand
+// holds at least n values and shares no array with d.
+void ComplexMacTerms(SplitComplexBuffer& d, const ComplexTerm* terms, int32_t count, int32_t n);

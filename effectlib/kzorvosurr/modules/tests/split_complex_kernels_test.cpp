@@ -159,6 +159,13 @@ TEST(SpectrumKernels, NoCountTouchesNothing) {
       kernel(none, none, none, n);
     }
   }
+  const ComplexTerm terms[] = {{none.re, none.im, none.re, none.im}, {none.re, none.im, none.re, none.im}};
+  for (int32_t n : {0, -1, -5}) {
+    ComplexMulMacConjReversed(none, none, none, none, n);
+    ComplexMulConjMacConjProductReversed(none, none, none, none, n);
+    ComplexMacTerms(none, terms, 2, n);
+  }
+  ComplexMacTerms(d, nullptr, 0, 2);
   EXPECT_EQ(At(d, 0), Value(7, 8));
   EXPECT_EQ(At(d, 1), Value(9, 10));
 }
@@ -259,6 +266,41 @@ TEST(SpectrumKernels, FusedKernelsEqualTheirTwoPassesBitForBit) {
           ASSERT_EQ(Bits(once.re[i]), Bits(twice.re[i])) << c.name << ", n " << n << ", value " << i;
           ASSERT_EQ(Bits(once.im[i]), Bits(twice.im[i])) << c.name << ", n " << n << ", value " << i;
         }
+      }
+    }
+  }
+}
+
+// A run of products gives the bits of ComplexMac term after term, whatever
+// the number of terms and the length.
+TEST(SpectrumKernels, TermsEqualComplexMacTermAfterTermBitForBit) {
+  std::mt19937 generator(37);
+  for (int32_t terms : {1, 2, 3, 4, 5, 6, 7}) {
+    for (int32_t n : {3, 8, 513}) {
+      std::vector<SplitComplexBuffer> xs, ys;
+      std::vector<ComplexTerm> list;
+      for (int32_t k = 0; k < terms; ++k) {
+        for (auto* buffers : {&xs, &ys}) {
+          buffers->emplace_back(n);
+          for (int32_t i = 0; i < n; ++i) {
+            buffers->back().re[i] = AnyFloat(generator), buffers->back().im[i] = AnyFloat(generator);
+          }
+        }
+      }
+      for (int32_t k = 0; k < terms; ++k) {
+        const SplitComplexBuffer &x = xs[size_t(k)], &y = ys[size_t(k)];
+        list.push_back({x.re, x.im, y.re, y.im});
+      }
+      SplitComplexBuffer once(n + 1), each(n + 1);
+      for (int32_t i = 0; i <= n; ++i) {
+        once.re[i] = each.re[i] = AnyFloat(generator);
+        once.im[i] = each.im[i] = AnyFloat(generator);
+      }
+      ComplexMacTerms(once, list.data(), terms, n);
+      for (int32_t k = 0; k < terms; ++k) ComplexMac(each, xs[size_t(k)], ys[size_t(k)], n);
+      for (int32_t i = 0; i <= n; ++i) {
+        ASSERT_EQ(Bits(once.re[i]), Bits(each.re[i])) << terms << " terms, n " << n << ", value " << i;
+        ASSERT_EQ(Bits(once.im[i]), Bits(each.im[i])) << terms << " terms, n " << n << ", value " << i;
       }
     }
   }

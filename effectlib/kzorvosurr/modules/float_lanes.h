@@ -107,3 +107,13 @@ void ForEachElement(int32_t n, Body body) {
   for (; i + LaneCount <= n; i += LaneCount) body.template operator()<Lanes>(i);
   for (; i < n; ++i) body.template operator()<Single>(i);
 }
+
+// a[i], b[i] = a[i] + b[i], a[i] - b[i] for i = 0 .. n-1: the butterfly
+// between a sum and a difference path. a and b are separate arrays.
+inline void SumAndDifference(float* a, float* b, int32_t n) {
+  ForEachElement(n, [=]<typename T>(int32_t i) {
+    const T x = Load<T>(a + i), y = Load<T>(b + i);
+    Store(a + i, x + y);
+    Store(b + i, x - y);
+  });
+}

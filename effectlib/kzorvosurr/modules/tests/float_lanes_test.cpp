@@ -4,20 +4,12 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/float_lanes.h"
+#include "effectlib/kzorvosurr/tests/support/float_bits.h"
 
 namespace {
 
-float FromBits(uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
-}
-
-uint32_t Bits(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
+using float_bits::Bits;
+using float_bits::FromBits;
 
 template <typename T>
 float First(T v);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
+#include "effectlib/kzorvosurr/tests/support/float_bits.h"
 
 namespace {
 
+using float_bits::Bits;
 using Kernel = void (*)(SplitComplexBuffer&, const SplitComplexBuffer&,
                         const SplitComplexBuffer&, int32_t);
 using Value = std::complex<float>;
@@ -24,30 +26,8 @@ SplitComplexBuffer Make(const std::vector<Value>& values) {
 
 Value At(const SplitComplexBuffer& b, int32_t i) { return {b.re[i], b.im[i]}; }
 
-// Values of every kind the arithmetic treats apart: normal ones of all
-// magnitudes, subnormals, signed zeros, infinities and NaNs with their own
-// payloads and signs.
-float AnyFloat(std::mt19937& generator) {
-  const uint32_t bits = static_cast<uint32_t>(generator());
-  const uint32_t sign = bits & 0x80000000u, mantissa = bits & 0x007fffffu;
-  uint32_t pattern = 0;
-  switch (generator() % 8) {
-    case 0: pattern = sign | mantissa; break;                           // subnormal or zero
-    case 1: pattern = sign | 0x7f800000u; break;                        // infinity
-    case 2: pattern = sign | 0x7f800000u | (mantissa | 1u); break;      // NaN, quiet or signalling
-    case 3: pattern = sign; break;                                      // signed zero
-    default: pattern = bits; break;                                     // anything, mostly normal
-  }
-  float f;
-  std::memcpy(&f, &pattern, sizeof f);
-  return f;
-}
-
-uint32_t Bits(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
+// Special values in about half of the operands.
+float AnyFloat(std::mt19937& generator) { return float_bits::AnyFloat(generator, 2); }
 
 struct OneElementCase {
   const char* name;

@@ -13,6 +13,7 @@
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 #include "effectlib/kzorvosurr/render/real_split_merge.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/float_bits.h"
 
 namespace {
 
@@ -150,22 +151,6 @@ TEST(RealSpectrum, MergeReturnsToTheTimeDomain) {
   }
 }
 
-// Values of every kind: mostly ordinary ones, and subnormals, signed zeros,
-// infinities and NaNs with their own payloads.
-float AnyFloat(std::mt19937& generator) {
-  const uint32_t bits = static_cast<uint32_t>(generator());
-  uint32_t pattern = bits;
-  switch (generator() % 16) {
-    case 0: pattern = bits & 0x807fffffu; break;
-    case 1: pattern = (bits & 0x80000000u) | 0x7f800000u; break;
-    case 2: pattern = bits | 0x7f800001u; break;
-    default: pattern = (bits & 0x807fffffu) | (uint32_t(100 + generator() % 50) << 23); break;
-  }
-  float f;
-  std::memcpy(&f, &pattern, sizeof f);
-  return f;
-}
-
 std::vector<uint32_t> Bits(const float* values, int32_t count) {
   std::vector<uint32_t> bits(static_cast<size_t>(count));
   std::memcpy(bits.data(), values, sizeof(float) * size_t(count));
@@ -184,7 +169,7 @@ TEST(RealSpectrum, SplitAndMergeGiveTheBitsOfTheirSteps) {
     // Special values in some windows only: one NaN spreads over a whole
     // spectrum.
     for (float& x : window) {
-      x = trial % 2 == 0 ? AnyFloat(generator) : std::uniform_real_distribution<float>(-1, 1)(generator);
+      x = trial % 2 == 0 ? float_bits::AnyFloat(generator, 8) : std::uniform_real_distribution<float>(-1, 1)(generator);
     }
     for (int32_t firstCount : {2 * kN, kN, 256, 6}) {
       SplitComplexBuffer packed(kN + 1), expected(kN + 1);

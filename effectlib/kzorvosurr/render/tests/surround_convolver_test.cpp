@@ -11,6 +11,7 @@
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/float_bits.h"
 #include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
@@ -188,10 +189,8 @@ TEST(SurroundConvolver, FoldGivesTheBitsOfTheOneFrameFormula) {
                   (ls - rs) * g};
       }
       for (size_t ch = 0; ch < expect.size(); ++ch) {
-        uint32_t got, want;
-        std::memcpy(&got, &b.data[ch][t], sizeof got);
-        std::memcpy(&want, &expect[ch], sizeof want);
-        ASSERT_EQ(got, want) << channels << " channels, channel " << ch << ", frame " << t;
+        ASSERT_EQ(float_bits::Bits(b.data[ch][t]), float_bits::Bits(expect[ch]))
+            << channels << " channels, channel " << ch << ", frame " << t;
       }
     }
   }

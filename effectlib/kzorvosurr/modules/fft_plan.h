@@ -1,12 +1,13 @@
 // One transform size of the transform front: the library's complex plan for
 // N = 2^order points and an aligned work block of 2N floats.
 //
-// Transform runs the library's unscaled forward FFT out of place into the
-// work block and copies the result to the caller's arrays, which may
-// therefore be the source arrays. The plan and the work block are made at the
-// first transform after the order was set (bit 0 of dirtyFlags) and kept;
-// afterwards a transform allocates nothing for the sizes up to 4096 (larger
-// ones take a per-call work buffer inside the library).
+// Transform runs the library's unscaled forward FFT into the caller's arrays,
+// which may overlap the source arrays in any way: in place or apart, as the
+// library takes them, it writes there directly; any other overlap goes out of
+// place into the work block and is copied from there. The plan and the work
+// block are made at the first transform after the order was set (bit 0 of
+// dirtyFlags) and kept; afterwards a transform allocates nothing for the sizes
+// up to 4096 (larger ones take a per-call work buffer inside the library).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include "effectlib/kzorvosurr/render/real_split_merge.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "effectlib/kzorvosurr/modules/float_lanes.h"
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 
 int32_t RealSplitMerge::Create(int32_t n) {
@@ -44,10 +46,14 @@ bool RealSplitMerge::FitsWindow(int32_t from, int32_t count) const {
 }
 
 void RealSplitMerge::Pack(const float* samples, int32_t firstPair, int32_t pairs) {
-  for (int32_t j = 0; j < pairs; ++j) {
-    packed_.re[firstPair + j] = samples[2 * j];
-    packed_.im[firstPair + j] = samples[2 * j + 1];
-  }
+  float* const re = packed_.re + firstPair;
+  float* const im = packed_.im + firstPair;
+  ForEachElement(pairs, [=]<typename T>(int32_t j) {
+    T even, odd;
+    LoadPairs(samples + 2 * j, even, odd);
+    Store(re + j, even);
+    Store(im + j, odd);
+  });
 }
 
 int32_t RealSplitMerge::Split(FftHandle& fft, const float* first, int32_t firstCount,
@@ -63,14 +69,14 @@ int32_t RealSplitMerge::Split(FftHandle& fft, const float* first, int32_t firstC
   const int32_t firstPairs = firstCount / 2, secondPairs = secondCount / 2;
   Pack(first, 0, firstPairs);
   Pack(second, firstPairs, secondPairs);
-  for (int32_t j = firstPairs + secondPairs; j < n; ++j) packed_.re[j] = packed_.im[j] = 0.0f;
+  std::fill(packed_.re + firstPairs + secondPairs, packed_.re + n, 0.0f);
+  std::fill(packed_.im + firstPairs + secondPairs, packed_.im + n, 0.0f);
 
   // Transform and split.
   if (fft.ProcessMono(packed_.re, packed_.im, n) != n) return -1;
   packed_.re[n] = packed_.re[0];
   packed_.im[n] = packed_.im[0];
-  ComplexMul(spectrum, twiddleW1_, packed_, n);
-  ComplexMacConjReversed(spectrum, twiddleW2_, packed_, n);
+  ComplexMulMacConjReversed(spectrum, twiddleW1_, twiddleW2_, packed_, n);
   spectrum.re[n] = packed_.re[0] - packed_.im[0];
   spectrum.im[n] = 0.0f;
   return 0;
@@ -85,15 +91,18 @@ int32_t RealSplitMerge::Merge(FftHandle& fft, const SplitComplexBuffer& spectrum
   }
   // Merge, then the inverse: the forward transform of the exchanged arrays
   // conjugates its input and its output.
-  ComplexMulConj(packed_, twiddleW1_, spectrum, n);
-  ComplexMacConjProductReversed(packed_, twiddleW2_, spectrum, n);
+  ComplexMulConjMacConjProductReversed(packed_, twiddleW1_, twiddleW2_, spectrum, n);
   if (fft.ProcessMono(packed_.im, packed_.re, n) != n) return -1;
 
-  const float scale = static_cast<float>(n);
-  const int32_t firstPair = from / 2;
-  for (int32_t i = 0; i < count / 2; ++i) {
-    samples[2 * i] = packed_.re[firstPair + i] / scale;
-    samples[2 * i + 1] = packed_.im[firstPair + i] / scale;
-  }
+  // The transform ran, so n is one of the front's sizes, a power of two: its
+  // reciprocal is exact, and the product rounds the same value as the
+  // quotient by n, giving its bits for every sample.
+  const float reciprocal = 1.0f / static_cast<float>(n);
+  const float* const re = packed_.re + from / 2;
+  const float* const im = packed_.im + from / 2;
+  ForEachElement(count / 2, [=]<typename T>(int32_t i) {
+    const T scale = Splat<T>(reciprocal);
+    StorePairs(samples + 2 * i, Load<T>(re + i) * scale, Load<T>(im + i) * scale);
+  });
   return 0;
 }

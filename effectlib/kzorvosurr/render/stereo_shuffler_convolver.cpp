@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "effectlib/kzorvosurr/modules/float_lanes.h"
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 #include "effectlib/kzorvosurr/render/format_steps.h"
 
@@ -108,11 +109,7 @@ int32_t StereoShufflerConvolver::ProcessBlock(ChannelArray in, ChannelArray out)
   if (channels == 6) FoldSixToTwoInPlace(in, b);
   if (channels == 8) FoldEightToTwoInPlace(in, b);
 
-  for (int32_t t = 0; t < b; ++t) {
-    const float l = in[0][t], r = in[1][t];
-    in[0][t] = l + r;
-    in[1][t] = l - r;
-  }
+  SumAndDifference(in[0], in[1], b);
 
   // Spectra of the windows [history | block].
   bool transformed = realSplit.Split(fftHandle, sumHistory, h, in[0], b, scratch[0]) == 0 &&
@@ -130,10 +127,6 @@ int32_t StereoShufflerConvolver::ProcessBlock(ChannelArray in, ChannelArray out)
     return 0;
   }
 
-  for (int32_t t = 0; t < b; ++t) {
-    const float sum = out[0][t], difference = out[1][t];
-    out[0][t] = sum + difference;
-    out[1][t] = sum - difference;
-  }
+  SumAndDifference(out[0], out[1], b);
   return fftSize;
 }

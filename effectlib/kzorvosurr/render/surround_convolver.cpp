@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "effectlib/kzorvosurr/modules/float_lanes.h"
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 #include "effectlib/kzorvosurr/render/format_steps.h"
 
@@ -26,7 +27,7 @@ constexpr int32_t kSumPath = 0;
 
 bool AcceptedChannels(int32_t channels) { return channels == 2 || channels == 6 || channels == 8; }
 
-int32_t PartitionsOf(int32_t taps, int32_t size) { return taps / size + (taps % size != 0 ? 1 : 0); }
+constexpr int32_t PartitionsOf(int32_t taps, int32_t size) { return taps / size + (taps % size != 0 ? 1 : 0); }
 
 // Slot `index` of `count` values of a ring or partition store, as a view.
 SplitComplexBuffer Slot(const SplitComplexBuffer& source, int32_t index, int32_t count) {
@@ -41,10 +42,77 @@ void CopySpectrum(SplitComplexBuffer& d, const SplitComplexBuffer& x, int32_t n)
 }
 
 void AddSpectrum(SplitComplexBuffer& d, const SplitComplexBuffer& x, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    d.re[i] += x.re[i];
-    d.im[i] += x.im[i];
+  float* const dRe = d.re;
+  float* const dIm = d.im;
+  const float* const xRe = x.re;
+  const float* const xIm = x.im;
+  ForEachElement(n, [=]<typename T>(int32_t i) {
+    Store(dRe + i, Load<T>(dRe + i) + Load<T>(xRe + i));
+    Store(dIm + i, Load<T>(dIm + i) + Load<T>(xIm + i));
+  });
+}
+
+// The most partitions of a filter: the tail's.
+constexpr int32_t kMostPartitions = PartitionsOf(SurroundConvolver::TailLength, kBlock);
+static_assert(PartitionsOf(SurroundConvolver::HeadLength, kBlock) <= kMostPartitions);
+
+// sum += partition k of filter x the spectrum it meets, for k = 0 .. count-1,
+// in that order and in one call: partition 0 meets `newest` when given, and
+// the others the ring's slots from `slot` on, wrapping after `slots`.
+void AccumulatePartitions(SplitComplexBuffer& sum, const SplitComplexBuffer& filter,
+                          const SplitComplexBuffer* newest, const SplitComplexBuffer& ring,
+                          int32_t slot, int32_t slots, int32_t count, int32_t m) {
+  ComplexTerm terms[kMostPartitions];
+  const int32_t used = std::min(count, kMostPartitions);
+  for (int32_t k = 0; k < used; ++k) {
+    const int32_t partition = k * m;
+    if (k == 0 && newest != nullptr) {
+      terms[k] = {filter.re + partition, filter.im + partition, newest->re, newest->im};
+      continue;
+    }
+    const int32_t spectrum = slot * m;
+    terms[k] = {filter.re + partition, filter.im + partition, ring.re + spectrum, ring.im + spectrum};
+    slot = slot + 1 == slots ? 0 : slot + 1;
   }
+  ComplexMacTerms(sum, terms, used, m);
+}
+
+// The folds, four frames a step and the same operations in each lane. Each
+// frame is read and written in the order of the one-by-one fold, so a
+// channel passed twice folds as it did there.
+void FoldStereo(ChannelArray in, int32_t n) {
+  float* const fl = in[0];
+  float* const fr = in[1];
+  ForEachElement(n, [=]<typename T>(int32_t t) {
+    const T l = Load<T>(fl + t), r = Load<T>(fr + t), g = Splat<T>(kStereoGain);
+    Store(fr + t, (l - r) * g);
+    Store(fl + t, (l + r) * g);
+  });
+}
+
+// With the rear channels of 7.1 mixed into the surround pair first, each
+// product added before the sum it joins: where two NaNs meet the operand
+// order decides which comes out, and this is the order of the rendered
+// output's bits.
+template <bool kMixRear>
+void FoldSurround(ChannelArray in, int32_t n) {
+  float* const c[8] = {in[0], in[1], in[2], in[3], in[4], in[5], kMixRear ? in[6] : nullptr,
+                       kMixRear ? in[7] : nullptr};
+  ForEachElement(n, [=]<typename T>(int32_t t) {
+    const T g = Splat<T>(kSurroundGain);
+    T ls = Load<T>(c[4] + t), rs = Load<T>(c[5] + t);
+    if constexpr (kMixRear) {
+      const T bl = ls, br = rs;
+      ls = br * Splat<T>(kLeftFromBackRight) + (bl * Splat<T>(kLeftFromBackLeft) + Load<T>(c[6] + t));
+      rs = br * Splat<T>(kRightFromBackRight) + (bl * Splat<T>(kRightFromBackLeft) + Load<T>(c[7] + t));
+    }
+    const T fl = Load<T>(c[0] + t), fr = Load<T>(c[1] + t);
+    Store(c[5] + t, (ls - rs) * g);
+    Store(c[4] + t, (ls + rs) * g);
+    Store(c[1] + t, (fl - fr) * g);
+    Store(c[0] + t, (fl + fr) * g + Load<T>(c[3] + t) * g);
+    Store(c[2] + t, Load<T>(c[2] + t) * g);
+  });
 }
 
 // Sample t of head filter F_i.
@@ -252,14 +320,18 @@ int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
   if (--headRingIndex < 0) headRingIndex = headPartitionCount - 2;
 
   // Butterfly: sum and difference paths to left and right.
-  for (int32_t j = 0; j < binCount; ++j) {
-    const float sumRe = accumulator[0].re[j], sumIm = accumulator[0].im[j];
-    const float differenceRe = accumulator[1].re[j], differenceIm = accumulator[1].im[j];
-    accumulator[0].re[j] = sumRe + differenceRe;
-    accumulator[0].im[j] = sumIm + differenceIm;
-    accumulator[1].re[j] = sumRe - differenceRe;
-    accumulator[1].im[j] = sumIm - differenceIm;
-  }
+  float* const sumRe = accumulator[0].re;
+  float* const sumIm = accumulator[0].im;
+  float* const differenceRe = accumulator[1].re;
+  float* const differenceIm = accumulator[1].im;
+  ForEachElement(binCount, [=]<typename T>(int32_t j) {
+    const T sr = Load<T>(sumRe + j), si = Load<T>(sumIm + j);
+    const T dr = Load<T>(differenceRe + j), di = Load<T>(differenceIm + j);
+    Store(sumRe + j, sr + dr);
+    Store(sumIm + j, si + di);
+    Store(differenceRe + j, sr - dr);
+    Store(differenceIm + j, si - di);
+  });
 
   AccumulateTail();
 
@@ -283,29 +355,12 @@ int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
 }
 
 void SurroundConvolver::Fold(ChannelArray in, int32_t channels) {
-  const int32_t n = fftSize;
   if (channels == 2) {
-    for (int32_t t = 0; t < n; ++t) {
-      const float fl = in[0][t], fr = in[1][t];
-      in[1][t] = (fl - fr) * kStereoGain;
-      in[0][t] = (fl + fr) * kStereoGain;
-    }
-    return;
-  }
-  const float g = kSurroundGain;
-  for (int32_t t = 0; t < n; ++t) {
-    float ls = in[4][t], rs = in[5][t];
-    if (channels == 8) {
-      const float bl = in[4][t], br = in[5][t];
-      ls = in[6][t] + kLeftFromBackLeft * bl + kLeftFromBackRight * br;
-      rs = in[7][t] + kRightFromBackLeft * bl + kRightFromBackRight * br;
-    }
-    const float fl = in[0][t], fr = in[1][t];
-    in[5][t] = (ls - rs) * g;
-    in[4][t] = (ls + rs) * g;
-    in[1][t] = (fl - fr) * g;
-    in[0][t] = (fl + fr) * g + in[3][t] * g;
-    in[2][t] = in[2][t] * g;
+    FoldStereo(in, fftSize);
+  } else if (channels == 8) {
+    FoldSurround<true>(in, fftSize);
+  } else {
+    FoldSurround<false>(in, fftSize);
   }
 }
 
@@ -317,13 +372,8 @@ int32_t SurroundConvolver::TransformAndAccumulate(const float* samples, int32_t 
   const bool split = realSplit.Split(fftHandle, previousBlock[signal], n, samples, n, signalSpectrum) == 0;
   std::memcpy(previousBlock[signal], samples, sizeof(float) * static_cast<size_t>(n));
 
-  ComplexMac(sum, Slot(headFilter[signal], 0, m), signalSpectrum, m);
   // Partition k meets the spectrum of k blocks ago.
-  int32_t r = headRingIndex;
-  for (int32_t k = 1; k < p1; ++k) {
-    ComplexMac(sum, Slot(headFilter[signal], k, m), Slot(headHistory[signal], r, m), m);
-    r = r + 1 == p1 - 1 ? 0 : r + 1;
-  }
+  AccumulatePartitions(sum, headFilter[signal], &signalSpectrum, headHistory[signal], headRingIndex, p1 - 1, p1, m);
 
   // The oldest slot leaves the head ring for the tail before this block's
   // spectrum takes its place.
@@ -344,11 +394,7 @@ int32_t SurroundConvolver::TransformAndAccumulate(const float* samples, int32_t 
 int32_t SurroundConvolver::AccumulateTail() {
   const int32_t m = binCount, p2 = tailPartitionCount;
   for (int32_t l = 0; l < 2; ++l) {
-    int32_t r = tailRingIndex;
-    for (int32_t k = 0; k < p2; ++k) {
-      ComplexMac(accumulator[l], Slot(tailFilter[l], k, m), Slot(tailHistory, r, m), m);
-      r = r + 1 == p2 ? 0 : r + 1;
-    }
+    AccumulatePartitions(accumulator[l], tailFilter[l], nullptr, tailHistory, tailRingIndex, p2, p2, m);
   }
   if (--tailRingIndex < 0) tailRingIndex = p2 - 1;
   SplitComplexBuffer slot = Slot(tailHistory, tailRingIndex, m);

@@ -142,6 +142,35 @@ TEST(FftCache, InPlaceEqualsOutOfPlaceAndKeepsTheSource) {
   }
 }
 
+// Destinations that overlap the source other than in place, crossed or
+// shifted by a few values, get the out-of-place result.
+TEST(FftCache, OverlappingDestinationsGetTheOutOfPlaceResult) {
+  FftCache cache;
+  constexpr int32_t n = 512;
+  const SplitSignal x = RandomSignal(n, 13);
+  std::vector<float> re(n), im(n);
+  ASSERT_EQ(cache.Transform(x.re.data(), x.im.data(), re.data(), im.data(), n), n);
+  struct Case {
+    const char* name;
+    int32_t srcRe, srcIm, dstRe, dstIm;  // offsets into one store
+  };
+  const Case cases[] = {
+      {"crossed", 0, n, n, 0},
+      {"shifted by 3", 0, n + 8, 3, n + 11},
+      {"real part in place, imaginary part shifted", 0, n + 8, 0, n + 12},
+      {"imaginary part into the real source", 0, 2 * n, n + 4, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> store(4 * n, 0.0f);
+    std::copy(x.re.begin(), x.re.end(), store.begin() + c.srcRe);
+    std::copy(x.im.begin(), x.im.end(), store.begin() + c.srcIm);
+    float* const s = store.data();
+    ASSERT_EQ(cache.Transform(s + c.srcRe, s + c.srcIm, s + c.dstRe, s + c.dstIm, n), n) << c.name;
+    EXPECT_EQ(std::vector<float>(s + c.dstRe, s + c.dstRe + n), re) << c.name;
+    EXPECT_EQ(std::vector<float>(s + c.dstIm, s + c.dstIm + n), im) << c.name;
+  }
+}
+
 // The inverse as the convolvers obtain it: exchange the arrays, transform,
 // divide by N.
 TEST(FftCache, SwappedTransformDividedBySizeInverts) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
+#include "effectlib/kzorvosurr/tests/support/float_bits.h"
 
 namespace {
 
+using float_bits::Bits;
 using Kernel = void (*)(SplitComplexBuffer&, const SplitComplexBuffer&,
                         const SplitComplexBuffer&, int32_t);
 using Value = std::complex<float>;
@@ -21,6 +25,9 @@ SplitComplexBuffer Make(const std::vector<Value>& values) {
 }
 
 Value At(const SplitComplexBuffer& b, int32_t i) { return {b.re[i], b.im[i]}; }
+
+// Special values in about half of the operands.
+float AnyFloat(std::mt19937& generator) { return float_bits::AnyFloat(generator, 2); }
 
 struct OneElementCase {
   const char* name;
@@ -95,6 +102,33 @@ TEST(SpectrumKernels, ReversedKernelsMirrorFromDestinationCount) {
   }
 }
 
+// An element gives the same bits in a group of four as one by one, NaN
+// payloads included: where two NaNs meet, the operand order decides which
+// comes out, and both paths keep the same order.
+TEST(SpectrumKernels, GroupsAndSingleElementsAgreeOnEveryValue) {
+  const Kernel kernels[] = {ComplexMul, ComplexMulConj, ComplexMac, ComplexMacConjReversed,
+                            ComplexMacConjProductReversed};
+  std::mt19937 generator(7);
+  for (Kernel kernel : kernels) {
+    for (int32_t trial = 0; trial < 500; ++trial) {
+      // n 4 runs elements 0 .. 2 as part of a group, n 3 one by one.
+      SplitComplexBuffer x(4), y(4), grouped(4), single(4);
+      for (int32_t i = 0; i < 4; ++i) {
+        x.re[i] = AnyFloat(generator), x.im[i] = AnyFloat(generator);
+        y.re[i] = AnyFloat(generator), y.im[i] = AnyFloat(generator);
+        grouped.re[i] = single.re[i] = AnyFloat(generator);
+        grouped.im[i] = single.im[i] = AnyFloat(generator);
+      }
+      kernel(grouped, x, y, 4);
+      kernel(single, x, y, 3);
+      for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(Bits(grouped.re[i]), Bits(single.re[i])) << "trial " << trial << ", element " << i;
+        ASSERT_EQ(Bits(grouped.im[i]), Bits(single.im[i])) << "trial " << trial << ", element " << i;
+      }
+    }
+  }
+}
+
 TEST(SpectrumKernels, NoCountTouchesNothing) {
   SplitComplexBuffer d = Make({{7, 8}, {9, 10}}), x = Make({{1, 2}, {3, 4}});
   SplitComplexBuffer none;  // null arrays: any access would crash
@@ -105,13 +139,17 @@ TEST(SpectrumKernels, NoCountTouchesNothing) {
       kernel(none, none, none, n);
     }
   }
+  const ComplexTerm terms[] = {{none.re, none.im, none.re, none.im}, {none.re, none.im, none.re, none.im}};
+  for (int32_t n : {0, -1, -5}) {
+    ComplexMulMacConjReversed(none, none, none, none, n);
+    ComplexMulConjMacConjProductReversed(none, none, none, none, n);
+    ComplexMacTerms(none, terms, 2, n);
+  }
+  ComplexMacTerms(d, nullptr, 0, 2);
   EXPECT_EQ(At(d, 0), Value(7, 8));
   EXPECT_EQ(At(d, 1), Value(9, 10));
 }
 
-}  // namespace
-
-namespace {
 
 // The scalar formulas of the header, element by element, in single precision.
 Value Expected(Kernel kernel, Value d, Value x, Value y) {
@@ -161,6 +199,88 @@ TEST(SpectrumKernels, EveryLengthMatchesTheElementFormulaBitForBit) {
         if (reversed) {
           EXPECT_EQ(At(d, n), untouched) << "only n elements are written";
         }
+      }
+    }
+  }
+}
+
+
+using FusedKernel = void (*)(SplitComplexBuffer&, const SplitComplexBuffer&, const SplitComplexBuffer&,
+                             const SplitComplexBuffer&, int32_t);
+
+struct FusedCase {
+  const char* name;
+  FusedKernel fused;
+  Kernel first, second;
+};
+
+// The fused split and merge leave every bit that their two kernels leave,
+// NaN payloads included, whatever the length, offset and destination count.
+TEST(SpectrumKernels, FusedKernelsEqualTheirTwoPassesBitForBit) {
+  const FusedCase cases[] = {
+      {"split", ComplexMulMacConjReversed, ComplexMul, ComplexMacConjReversed},
+      {"merge", ComplexMulConjMacConjProductReversed, ComplexMulConj, ComplexMacConjProductReversed},
+  };
+  std::mt19937 generator(31);
+  for (const FusedCase& c : cases) {
+    for (int32_t n : {1, 3, 4, 6, 9, 512}) {
+      for (int32_t offset : {0, 2}) {
+        const int32_t total = n + 4;
+        SplitComplexBuffer xStore(total), wStore(total), yStore(total), once(total), twice(total);
+        for (SplitComplexBuffer* b : {&xStore, &wStore, &yStore, &once}) {
+          for (int32_t i = 0; i < total; ++i) b->re[i] = AnyFloat(generator), b->im[i] = AnyFloat(generator);
+        }
+        std::memcpy(twice.re, once.re, sizeof(float) * size_t(total));
+        std::memcpy(twice.im, once.im, sizeof(float) * size_t(total));
+        // Counts as the split gives them: d and y one value longer than n.
+        SplitComplexBuffer x, w, y, fused, reference;
+        xStore.GetView(x, offset, n);
+        wStore.GetView(w, offset, n);
+        yStore.GetView(y, offset, n + 1);
+        once.GetView(fused, offset, n + 1);
+        twice.GetView(reference, offset, n + 1);
+        c.fused(fused, x, w, y, n);
+        c.first(reference, x, y, n);
+        c.second(reference, w, y, n);
+        for (int32_t i = 0; i < total; ++i) {
+          ASSERT_EQ(Bits(once.re[i]), Bits(twice.re[i])) << c.name << ", n " << n << ", value " << i;
+          ASSERT_EQ(Bits(once.im[i]), Bits(twice.im[i])) << c.name << ", n " << n << ", value " << i;
+        }
+      }
+    }
+  }
+}
+
+// A run of products gives the bits of ComplexMac term after term, whatever
+// the number of terms and the length.
+TEST(SpectrumKernels, TermsEqualComplexMacTermAfterTermBitForBit) {
+  std::mt19937 generator(37);
+  for (int32_t terms : {1, 2, 3, 4, 5, 6, 7}) {
+    for (int32_t n : {3, 8, 513}) {
+      std::vector<SplitComplexBuffer> xs, ys;
+      std::vector<ComplexTerm> list;
+      for (int32_t k = 0; k < terms; ++k) {
+        for (auto* buffers : {&xs, &ys}) {
+          buffers->emplace_back(n);
+          for (int32_t i = 0; i < n; ++i) {
+            buffers->back().re[i] = AnyFloat(generator), buffers->back().im[i] = AnyFloat(generator);
+          }
+        }
+      }
+      for (int32_t k = 0; k < terms; ++k) {
+        const SplitComplexBuffer &x = xs[size_t(k)], &y = ys[size_t(k)];
+        list.push_back({x.re, x.im, y.re, y.im});
+      }
+      SplitComplexBuffer once(n + 1), each(n + 1);
+      for (int32_t i = 0; i <= n; ++i) {
+        once.re[i] = each.re[i] = AnyFloat(generator);
+        once.im[i] = each.im[i] = AnyFloat(generator);
+      }
+      ComplexMacTerms(once, list.data(), terms, n);
+      for (int32_t k = 0; k < terms; ++k) ComplexMac(each, xs[size_t(k)], ys[size_t(k)], n);
+      for (int32_t i = 0; i <= n; ++i) {
+        ASSERT_EQ(Bits(once.re[i]), Bits(each.re[i])) << terms << " terms, n " << n << ", value " << i;
+        ASSERT_EQ(Bits(once.im[i]), Bits(each.im[i])) << terms << " terms, n " << n << ", value " << i;
       }
     }
   }

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "effectlib/kzorvosurr/modules/fft_handle.h"
+#include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 #include "effectlib/kzorvosurr/render/real_split_merge.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/float_bits.h"
 
 namespace {
 
@@ -145,6 +148,61 @@ TEST(RealSpectrum, MergeReturnsToTheTimeDomain) {
   ASSERT_EQ(s.split.Merge(s.fft, product, 0, 2 * kN, back.data()), 0);
   for (int32_t t = 0; t < 2 * kN; ++t) {
     ASSERT_NEAR(back[size_t(t)], window[size_t((t + 2 * kN - 3) % (2 * kN))], 5e-6) << t;
+  }
+}
+
+std::vector<uint32_t> Bits(const float* values, int32_t count) {
+  std::vector<uint32_t> bits(static_cast<size_t>(count));
+  std::memcpy(bits.data(), values, sizeof(float) * size_t(count));
+  return bits;
+}
+
+// Split and Merge give the bits of their steps done one after the other with
+// the transform front and the five kernels: pack, transform, the two split
+// kernels and bin N; the two merge kernels, the exchanged transform and the
+// division by N.
+TEST(RealSpectrum, SplitAndMergeGiveTheBitsOfTheirSteps) {
+  Split s;
+  std::mt19937 generator(17);
+  for (int32_t trial = 0; trial < 6; ++trial) {
+    std::vector<float> window(2 * kN);
+    // Special values in some windows only: one NaN spreads over a whole
+    // spectrum.
+    for (float& x : window) {
+      x = trial % 2 == 0 ? float_bits::AnyFloat(generator, 8) : std::uniform_real_distribution<float>(-1, 1)(generator);
+    }
+    for (int32_t firstCount : {2 * kN, kN, 256, 6}) {
+      SplitComplexBuffer packed(kN + 1), expected(kN + 1);
+      for (int32_t j = 0; j < kN; ++j) packed.re[j] = window[size_t(2 * j)], packed.im[j] = window[size_t(2 * j + 1)];
+      ASSERT_EQ(s.fft.ProcessMono(packed.re, packed.im, kN), kN);
+      packed.re[kN] = packed.re[0];
+      packed.im[kN] = packed.im[0];
+      ComplexMul(expected, s.split.TwiddleW1(), packed, kN);
+      ComplexMacConjReversed(expected, s.split.TwiddleW2(), packed, kN);
+      expected.re[kN] = packed.re[0] - packed.im[0];
+      expected.im[kN] = 0.0f;
+      ASSERT_EQ(s.split.Split(s.fft, window.data(), firstCount, window.data() + firstCount, 2 * kN - firstCount,
+                              s.spectrum),
+                0);
+      ASSERT_EQ(Bits(s.spectrum.re, kN + 1), Bits(expected.re, kN + 1)) << "trial " << trial << ", " << firstCount;
+      ASSERT_EQ(Bits(s.spectrum.im, kN + 1), Bits(expected.im, kN + 1)) << "trial " << trial << ", " << firstCount;
+    }
+
+    SplitComplexBuffer spectrum(kN + 1), merged(kN + 1);  // mirrored from N, as the packed buffer
+    for (int32_t k = 0; k <= kN; ++k) spectrum.re[k] = window[size_t(k)], spectrum.im[k] = window[size_t(2 * kN - 1 - k)];
+    ComplexMulConj(merged, s.split.TwiddleW1(), spectrum, kN);
+    ComplexMacConjProductReversed(merged, s.split.TwiddleW2(), spectrum, kN);
+    ASSERT_EQ(s.fft.ProcessMono(merged.im, merged.re, kN), kN);
+    for (auto [from, count] : {std::pair{kN, kN}, {256, 768}, {0, 2 * kN}, {1000, 6}}) {
+      std::vector<float> samples(static_cast<size_t>(count)), expectedSamples(static_cast<size_t>(count));
+      for (int32_t i = 0; i < count / 2; ++i) {
+        expectedSamples[size_t(2 * i)] = merged.re[from / 2 + i] / float(kN);
+        expectedSamples[size_t(2 * i + 1)] = merged.im[from / 2 + i] / float(kN);
+      }
+      ASSERT_EQ(s.split.Merge(s.fft, spectrum, from, count, samples.data()), 0);
+      ASSERT_EQ(Bits(samples.data(), count), Bits(expectedSamples.data(), count))
+          << "trial " << trial << ", from " << from << ", count " << count;
+    }
   }
 }
 

@@ -1,14 +1,17 @@
 // The convolver's formats, lifecycle, memory and failure handling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "dsp/core/tests/support/counting_memory_table.h"
 #include "effectlib/kzorvosurr/render/surround_convolver.h"
 #include "effectlib/kzorvosurr/render/tests/convolver_harness.h"
 #include "effectlib/kzorvosurr/tests/support/allocation_seam.h"
+#include "effectlib/kzorvosurr/tests/support/float_bits.h"
 #include "effectlib/kzorvosurr/tests/support/module_test_support.h"
 
 namespace {
@@ -145,6 +148,51 @@ TEST(SurroundConvolver, FoldOverwritesTheInputChannels) {
       }
     }
     EXPECT_NE(out, Silence(2, kBlock)) << "the output goes to the output channels";
+  }
+}
+
+// Bit for bit, the fold is the single-precision formula of one frame, the
+// same in every frame, also for infinities and subnormals (whose NaNs all
+// carry the same default payload, so no operand order can change them).
+TEST(SurroundConvolver, FoldGivesTheBitsOfTheOneFrameFormula) {
+  const FilterSet filters = RandomFilters(4);
+  std::mt19937 generator(9);
+  for (int32_t channels : {2, 6, 8}) {
+    SurroundConvolver c;
+    Prepare(c, channels, filters);
+    Block b(channels, 6);
+    for (auto& ch : b.data) {
+      for (float& v : ch) {
+        const uint32_t kind = generator() % 16;
+        if (kind == 0) v = INFINITY;
+        if (kind == 1) v = -INFINITY;
+        if (kind == 2) v *= 1e-39f;
+      }
+    }
+    const Planar x = b.data;
+    Planar out = Silence(2, kBlock);
+    float* outPtr[2] = {out[0].data(), out[1].data()};
+    ASSERT_EQ(c.ProcessBlock(b.Channels(), outPtr), 512);
+    for (size_t t = 0; t < size_t(kBlock); ++t) {
+      auto in = [&](size_t ch) { return x[ch][t]; };
+      std::vector<float> expect;
+      if (channels == 2) {
+        expect = {(in(0) + in(1)) * 2.2f, (in(0) - in(1)) * 2.2f};
+      } else {
+        const float g = 1.5554f;
+        float ls = in(4), rs = in(5);
+        if (channels == 8) {
+          ls = in(6) + 0.92f * in(4) + 0.49f * in(5);
+          rs = in(7) + 0.392f * in(4) + 0.871f * in(5);
+        }
+        expect = {(in(0) + in(1)) * g + in(3) * g, (in(0) - in(1)) * g, in(2) * g, in(3), (ls + rs) * g,
+                  (ls - rs) * g};
+      }
+      for (size_t ch = 0; ch < expect.size(); ++ch) {
+        ASSERT_EQ(float_bits::Bits(b.data[ch][t]), float_bits::Bits(expect[ch]))
+            << channels << " channels, channel " << ch << ", frame " << t;
+      }
+    }
   }
 }
 

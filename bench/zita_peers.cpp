@@ -6,20 +6,14 @@
 #include <vector>
 
 #include "bench/built_in_convolver.h"
+#include "effectlib/kzorvosurr/modules/float_lanes.h"
+#include "effectlib/kzorvosurr/render/surround_fold.h"
 
 namespace {
 
 constexpr int32_t kFrames = BuiltInConvolver::Frames;
 constexpr int32_t kHead = SurroundConvolver::HeadLength;
 constexpr int32_t kTaps = kHead + SurroundConvolver::TailLength;
-
-// The convolver's fold gains and 7.1 rear mix.
-constexpr float kStereoGain = 2.2f;
-constexpr float kSurroundGain = 1.5554f;
-constexpr float kLeftFromBackLeft = 0.92f;
-constexpr float kLeftFromBackRight = 0.49f;
-constexpr float kRightFromBackLeft = 0.392f;
-constexpr float kRightFromBackRight = 0.871f;
 
 // Outputs of the same-work matrix.
 enum : uint32_t { kSum, kDifference, kLeftTail, kRightTail };
@@ -56,8 +50,8 @@ std::vector<std::vector<double>> SpeakerMix(int32_t channels) {
   std::vector<std::vector<double>> mix = {{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0},
                                           {0.5, 0.5, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}};
   if (channels == 8) {
-    mix[4] = {0, 0, 0, kLeftFromBackLeft, kRightFromBackLeft};
-    mix[5] = {0, 0, 0, kLeftFromBackRight, kRightFromBackRight};
+    mix[4] = {0, 0, 0, SurroundFoldLeftFromBackLeft, SurroundFoldRightFromBackLeft};
+    mix[5] = {0, 0, 0, SurroundFoldLeftFromBackRight, SurroundFoldRightFromBackRight};
     mix.push_back({0, 0, 0, 1, 0});
     mix.push_back({0, 0, 0, 0, 1});
   }
@@ -70,7 +64,7 @@ std::vector<float> EffectiveResponse(int32_t channels, int32_t channel, int32_t 
   const TailResponses tails = StartingTails();
   // Head of each virtual speaker on the left; the right mirrors the pairs.
   const int32_t leftHead[5] = {0, 1, 2, 3, 4}, rightHead[5] = {1, 0, 2, 4, 3};
-  const double gain = channels == 2 ? double(kStereoGain) : double(kSurroundGain);
+  const double gain = channels == 2 ? double(SurroundFoldStereoGain) : double(SurroundFoldGain);
   const std::vector<double> mix = SpeakerMix(channels)[size_t(channel)];
   std::vector<float> r(kTaps);
   double tailWeight = 0.0;
@@ -133,42 +127,29 @@ SameWorkZita::SameWorkZita(int32_t channels)
   });
 }
 
-// The convolver's fold, straight into the engine's inputs.
+// The convolver's own fold, straight into the engine's inputs, and the
+// tail input and the mix four frames a step, as the convolver's loops run.
 void SameWorkZita::Buffer(const float* const* in, float* const* out) {
-  float* s[SurroundConvolver::SignalCount] = {};
-  for (uint32_t i = 0; i < signals_; ++i) s[i] = engine_.inpdata(i);
-  if (channels_ == 2) {
-    for (int32_t t = 0; t < kFrames; ++t) {
-      const float fl = in[0][t], fr = in[1][t];
-      s[1][t] = (fl - fr) * kStereoGain;
-      s[0][t] = (fl + fr) * kStereoGain;
-    }
-  } else {
-    float* tail = engine_.inpdata(tailInput_);
-    const float g = kSurroundGain;
-    for (int32_t t = 0; t < kFrames; ++t) {
-      float ls = in[4][t], rs = in[5][t];
-      if (channels_ == 8) {
-        const float bl = in[4][t], br = in[5][t];
-        ls = in[6][t] + kLeftFromBackLeft * bl + kLeftFromBackRight * br;
-        rs = in[7][t] + kRightFromBackLeft * bl + kRightFromBackRight * br;
-      }
-      const float fl = in[0][t], fr = in[1][t];
-      s[4][t] = (ls - rs) * g;
-      s[3][t] = (ls + rs) * g;
-      s[1][t] = (fl - fr) * g;
-      s[0][t] = (fl + fr) * g + in[3][t] * g;
-      s[2][t] = in[2][t] * g;
-      tail[t] = s[0][t] + s[2][t] + s[3][t];
-    }
+  float* slots[8] = {};
+  const int32_t slotOfSignal[SurroundConvolver::SignalCount] = {0, 1, 2, 4, 5};
+  for (uint32_t i = 0; i < signals_; ++i) slots[slotOfSignal[i]] = engine_.inpdata(i);
+  FoldSurroundChannels(in, slots, channels_, kFrames);
+  if (channels_ != 2) {
+    float* const tail = engine_.inpdata(tailInput_);
+    const float *front = slots[0], *centre = slots[2], *surround = slots[4];
+    ForEachElement(kFrames, [=]<typename T>(int32_t t) {
+      Store(tail + t, Load<T>(front + t) + Load<T>(centre + t) + Load<T>(surround + t));
+    });
   }
   engine_.process();
   const float *sum = engine_.outdata(kSum), *difference = engine_.outdata(kDifference);
   const float *left = engine_.outdata(kLeftTail), *right = engine_.outdata(kRightTail);
-  for (int32_t t = 0; t < kFrames; ++t) {
-    out[0][t] = sum[t] + difference[t] + left[t];
-    out[1][t] = sum[t] - difference[t] + right[t];
-  }
+  float *outLeft = out[0], *outRight = out[1];
+  ForEachElement(kFrames, [=]<typename T>(int32_t t) {
+    const T s = Load<T>(sum + t), d = Load<T>(difference + t);
+    Store(outLeft + t, s + d + Load<T>(left + t));
+    Store(outRight + t, s - d + Load<T>(right + t));
+  });
 }
 
 EveryChannelZita::EveryChannelZita(int32_t channels) : channels_(channels) {

@@ -8,19 +8,11 @@
 #include "effectlib/kzorvosurr/modules/float_lanes.h"
 #include "effectlib/kzorvosurr/modules/split_complex_kernels.h"
 #include "effectlib/kzorvosurr/render/format_steps.h"
+#include "effectlib/kzorvosurr/render/surround_fold.h"
 
 namespace {
 
 constexpr int32_t kBlock = 512;
-
-// Fold gains and the 7.1 rear mix as the renderer was tuned; the two sides
-// are not mirror images of each other.
-constexpr float kStereoGain = 2.2f;
-constexpr float kSurroundGain = 1.5554f;
-constexpr float kLeftFromBackLeft = 0.92f;
-constexpr float kLeftFromBackRight = 0.49f;
-constexpr float kRightFromBackLeft = 0.392f;
-constexpr float kRightFromBackRight = 0.871f;
 
 // Accumulator that each signal's head path feeds: 0 sum, 1 difference.
 constexpr int32_t kSumPath = 0;
@@ -75,44 +67,6 @@ void AccumulatePartitions(SplitComplexBuffer& sum, const SplitComplexBuffer& fil
     slot = slot + 1 == slots ? 0 : slot + 1;
   }
   ComplexMacTerms(sum, terms, used, m);
-}
-
-// The folds, four frames a step and the same operations in each lane. Each
-// frame is read and written in the order of the one-by-one fold, so a
-// channel passed twice folds as it did there.
-void FoldStereo(ChannelArray in, int32_t n) {
-  float* const fl = in[0];
-  float* const fr = in[1];
-  ForEachElement(n, [=]<typename T>(int32_t t) {
-    const T l = Load<T>(fl + t), r = Load<T>(fr + t), g = Splat<T>(kStereoGain);
-    Store(fr + t, (l - r) * g);
-    Store(fl + t, (l + r) * g);
-  });
-}
-
-// With the rear channels of 7.1 mixed into the surround pair first, each
-// product added before the sum it joins: where two NaNs meet the operand
-// order decides which comes out, and this is the order of the rendered
-// output's bits.
-template <bool kMixRear>
-void FoldSurround(ChannelArray in, int32_t n) {
-  float* const c[8] = {in[0], in[1], in[2], in[3], in[4], in[5], kMixRear ? in[6] : nullptr,
-                       kMixRear ? in[7] : nullptr};
-  ForEachElement(n, [=]<typename T>(int32_t t) {
-    const T g = Splat<T>(kSurroundGain);
-    T ls = Load<T>(c[4] + t), rs = Load<T>(c[5] + t);
-    if constexpr (kMixRear) {
-      const T bl = ls, br = rs;
-      ls = br * Splat<T>(kLeftFromBackRight) + (bl * Splat<T>(kLeftFromBackLeft) + Load<T>(c[6] + t));
-      rs = br * Splat<T>(kRightFromBackRight) + (bl * Splat<T>(kRightFromBackLeft) + Load<T>(c[7] + t));
-    }
-    const T fl = Load<T>(c[0] + t), fr = Load<T>(c[1] + t);
-    Store(c[5] + t, (ls - rs) * g);
-    Store(c[4] + t, (ls + rs) * g);
-    Store(c[1] + t, (fl - fr) * g);
-    Store(c[0] + t, (fl + fr) * g + Load<T>(c[3] + t) * g);
-    Store(c[2] + t, Load<T>(c[2] + t) * g);
-  });
 }
 
 // Sample t of head filter F_i.
@@ -308,7 +262,7 @@ int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
   ClearSplitComplex(accumulator[1]);
   ClearSplitComplex(tailInput);
 
-  Fold(in, channels);
+  FoldSurroundChannels(in, in, channels, fftSize);
 
   bool transformed = TransformAndAccumulate(in[0], 0, 0) == fftSize;
   transformed &= TransformAndAccumulate(in[1], 1, 1) == fftSize;
@@ -352,16 +306,6 @@ int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
     predictedSample[c] = 2.0f * out[c][fftSize - 1] - out[c][fftSize - 2];
   }
   return fftSize;
-}
-
-void SurroundConvolver::Fold(ChannelArray in, int32_t channels) {
-  if (channels == 2) {
-    FoldStereo(in, fftSize);
-  } else if (channels == 8) {
-    FoldSurround<true>(in, fftSize);
-  } else {
-    FoldSurround<false>(in, fftSize);
-  }
 }
 
 int32_t SurroundConvolver::TransformAndAccumulate(const float* samples, int32_t signal,

@@ -15,10 +15,9 @@
 //
 // left = sum path + difference path + left tail, right = sum path -
 // difference path + right tail, both tails fed by the same unscaled sum of
-// signals 0, 2 and 3. Fold gain 2.2 for stereo, 1.5554 for 5.1 and 7.1; the
-// low-frequency channel joins the front sum, and 7.1 mixes its rear channels
-// into the surround pair first (left 0.92 back left + 0.49 back right, right
-// 0.392 back left + 0.871 back right, plus the side channel).
+// signals 0, 2 and 3. The fold (surround_fold.h) has the gain 2.2 for
+// stereo and 1.5554 for 5.1 and 7.1; the low-frequency channel joins the
+// front sum, and 7.1 mixes its rear channels into the surround pair first.
 //
 // Uniformly partitioned overlap-save: 512-tap partitions, windows of the
 // previous and the current block, 513-bin real spectra from 512-point
@@ -144,7 +143,6 @@ class SurroundConvolver : public PlanarBlockModule {
   bool StoresMade() const { return tailFilterStore != nullptr; }
   // No de-click at the next block, from no prediction.
   void DisarmDeclick();
-  void Fold(ChannelArray in, int32_t channels);
   int32_t LoadPartition(const float* taps, SplitComplexBuffer& filter, int32_t partition);
   void Declick(ChannelArray out);
 

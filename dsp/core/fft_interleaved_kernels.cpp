@@ -41,17 +41,6 @@ void ScalarRadix4Passes(float* data, int32_t n, const float* twiddles) {
 // From 16 values on, the same stages four positions at a time: each SSE2
 // lane does the scalar form's operations in the same order, so the results
 // are its bits.
-//
-// Values p[0..3] as four lanes.
-inline Quad LoadQuad(const float* p) {
-  const __m128 lo = _mm_loadu_ps(p), hi = _mm_loadu_ps(p + 4);
-  return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
-}
-
-inline void StoreQuad(float* p, Quad v) {
-  _mm_storeu_ps(p, _mm_unpacklo_ps(v.re, v.im));
-  _mm_storeu_ps(p + 4, _mm_unpackhi_ps(v.re, v.im));
-}
 
 inline F4 Blend(__m128 keep, F4 a, F4 b) {
   return _mm_or_ps(_mm_and_ps(keep, a), _mm_andnot_ps(keep, b));
@@ -60,23 +49,6 @@ inline F4 Blend(__m128 keep, F4 a, F4 b) {
 // Lanes under keep take a, the others b.
 inline Quad Select(__m128 keep, Quad a, Quad b) {
   return {Blend(keep, a.re, b.re), Blend(keep, a.im, b.im)};
-}
-
-// Lane l of v to value `at` of array l, and back.
-inline void StoreLanes(Quad v, float* const arrays[4], int32_t at) {
-  const __m128 lo = _mm_unpacklo_ps(v.re, v.im), hi = _mm_unpackhi_ps(v.re, v.im);
-  _mm_storel_pi(reinterpret_cast<__m64*>(arrays[0] + 2 * at), lo);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(arrays[1] + 2 * at), lo);
-  _mm_storel_pi(reinterpret_cast<__m64*>(arrays[2] + 2 * at), hi);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(arrays[3] + 2 * at), hi);
-}
-
-inline Quad LoadLanes(float* const arrays[4], int32_t at) {
-  const __m128 lo = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[0] + 2 * at)),
-                                 reinterpret_cast<const __m64*>(arrays[1] + 2 * at));
-  const __m128 hi = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[2] + 2 * at)),
-                                 reinterpret_cast<const __m64*>(arrays[3] + 2 * at));
-  return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
 }
 
 inline __m128 LaneMask(int32_t lane) {

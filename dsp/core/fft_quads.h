@@ -16,13 +16,41 @@ using F4 = float __attribute__((vector_size(16)));
 using Quad = CpxOf<F4>;
 
 // Floats i to i + 3 of split arrays.
-inline Quad LoadQuad(const float* re, const float* im, int32_t i) {
+inline Quad LoadQuad(const float* re, const float* im, int64_t i) {
   return {F4(_mm_loadu_ps(re + i)), F4(_mm_loadu_ps(im + i))};
 }
 
-inline void StoreQuad(float* re, float* im, int32_t i, Quad v) {
+inline void StoreQuad(float* re, float* im, int64_t i, Quad v) {
   _mm_storeu_ps(re + i, __m128(v.re));
   _mm_storeu_ps(im + i, __m128(v.im));
+}
+
+// Complex values p[0..3] of an interleaved array.
+inline Quad LoadQuad(const float* p) {
+  const __m128 lo = _mm_loadu_ps(p), hi = _mm_loadu_ps(p + 4);
+  return {F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
+}
+
+inline void StoreQuad(float* p, Quad v) {
+  _mm_storeu_ps(p, _mm_unpacklo_ps(__m128(v.re), __m128(v.im)));
+  _mm_storeu_ps(p + 4, _mm_unpackhi_ps(__m128(v.re), __m128(v.im)));
+}
+
+// Lane l of v to complex value `at` of interleaved array l, and back.
+inline void StoreLanes(Quad v, float* const arrays[4], int32_t at) {
+  const __m128 lo = _mm_unpacklo_ps(__m128(v.re), __m128(v.im)), hi = _mm_unpackhi_ps(__m128(v.re), __m128(v.im));
+  _mm_storel_pi(reinterpret_cast<__m64*>(arrays[0] + 2 * at), lo);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(arrays[1] + 2 * at), lo);
+  _mm_storel_pi(reinterpret_cast<__m64*>(arrays[2] + 2 * at), hi);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(arrays[3] + 2 * at), hi);
+}
+
+inline Quad LoadLanes(float* const arrays[4], int32_t at) {
+  const __m128 lo = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[0] + 2 * at)),
+                                 reinterpret_cast<const __m64*>(arrays[1] + 2 * at));
+  const __m128 hi = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[2] + 2 * at)),
+                                 reinterpret_cast<const __m64*>(arrays[3] + 2 * at));
+  return {F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
 // Lane 0 of x, lanes 1 to 3 of y.

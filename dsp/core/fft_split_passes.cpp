@@ -56,15 +56,18 @@ constexpr auto kReverse6 = [] {
 // plus n/2 from c = n/32 on.
 void Span4FromNatural(const float* srcRe, const float* srcIm, float* re, float* im, int32_t n,
                       const LaneLayout& layout) {
-  const int32_t shift = 10 - Log2(n), q = n / 4, s = layout.lowStride;
+  const int32_t shift = 10 - Log2(n);
+  const int64_t q = n / 4, s = layout.lowStride;
   const int32_t halves = layout.topMask != 0 ? 2 : 1, perHalf = n / 16 / halves;
   for (int32_t half = 0; half < halves; ++half) {
     float* r = re + half * (n / 2);
     float* i = im + half * (n / 2);
     for (int32_t c = 0; c < perHalf; ++c, r += 4, i += 4) {
-      const int32_t from = 4 * (kReverse6[size_t(half * perHalf + c)] >> shift);
-      Quad x0 = LoadQuad(srcRe, srcIm, from), x1 = LoadQuad(srcRe, srcIm, from + 2 * q);
-      Quad x2 = LoadQuad(srcRe, srcIm, from + q), x3 = LoadQuad(srcRe, srcIm, from + 3 * q);
+      const int64_t from = 4 * (kReverse6[size_t(half * perHalf + c)] >> shift);
+      const float* sr = srcRe + from;
+      const float* si = srcIm + from;
+      Quad x0 = LoadQuad(sr, si, 0), x1 = LoadQuad(sr, si, 2 * q);
+      Quad x2 = LoadQuad(sr, si, q), x3 = LoadQuad(sr, si, 3 * q);
       Radix4Combine<Forward>(x0, x1, x2, x3);
       StoreQuad(r, i, 0, x0), StoreQuad(r, i, s, x1), StoreQuad(r, i, 2 * s, x2), StoreQuad(r, i, 3 * s, x3);
     }
@@ -141,9 +144,19 @@ template <bool First>
   for (int32_t k = 0; k < 8; ++k) a[k] = LoadQuad(inRe, inIm, i + k * e);
   Transpose(a[0], a[1], a[2], a[3]);
   Transpose(a[4], a[5], a[6], a[7]);
-  const StageTwiddles w = GatherStage(twiddles, 2 * i, 2);
-  Butterfly<Forward, First>(a[0], a[4], a[2], a[6], w);
-  Butterfly<Forward, First>(a[1], a[5], a[3], a[7], w);
+  // Each twiddle is gathered where its two products are taken, which keeps
+  // fewer registers live.
+  auto multiply = [&](int32_t pair, Quad& x, Quad& y) {
+    const QuadTwiddle w = GatherTwiddle(twiddles, 2 * i, 2, pair);
+    Quad px = Forward::Mul(x, w.c, w.s), py = Forward::Mul(y, w.c, w.s);
+    if constexpr (First) px = FirstLaneOf(x, px), py = FirstLaneOf(y, py);
+    x = px, y = py;
+  };
+  multiply(1, a[4], a[5]);
+  multiply(0, a[2], a[3]);
+  multiply(2, a[6], a[7]);
+  Radix4Combine<Forward>(a[0], a[4], a[2], a[6]);
+  Radix4Combine<Forward>(a[1], a[5], a[3], a[7]);
   const QuadTwiddle low = GatherTwiddle(twiddles, i, 1, 0), high = GatherTwiddle(twiddles, e + i, 1, 0);
   Quad v0 = Forward::Mul(a[1], low.c, low.s), v2 = Forward::Mul(a[3], low.c, low.s);
   if constexpr (First) v0 = FirstLaneOf(a[1], v0), v2 = FirstLaneOf(a[3], v2);

@@ -46,10 +46,12 @@ void Fill(Kind kind, float* re, float* im, int64_t n, std::mt19937& random) {
     case Kind::kWideRange: return FillWith(re, im, n, random, WideRange);
     case Kind::kSubnormal: return FillWith(re, im, n, random, Subnormal);
     case Kind::kAnyBits: return FillWith(re, im, n, random, AnyBits);
-    case Kind::kSignedZeros:
+    case Kind::kSignedZeros: {
       FillWith(re, im, n, random, [](std::mt19937& r) { return FromBits(r() & 0x80000000u); });
-      re[random() % uint64_t(n)] = float(int32_t(random() % 9) - 4);
+      const uint64_t at = random() % uint64_t(n);
+      re[at] = float(int32_t(random() % 9) - 4);
       return;
+    }
     case Kind::kNearOverflow: {
       // Sums of n values of this size reach the largest float about when
       // the last passes do.
@@ -57,10 +59,13 @@ void Fill(Kind kind, float* re, float* im, int64_t n, std::mt19937& random) {
       FillWith(re, im, n, random, [exponent](std::mt19937& r) { return std::ldexp(Ordinary(r), exponent); });
       return;
     }
-    case Kind::kOneInfinity:
+    case Kind::kOneInfinity: {
       FillWith(re, im, n, random, Ordinary);
-      (random() % 2 != 0 ? re : im)[random() % uint64_t(n)] = FromBits((random() & 0x80000000u) | 0x7F800000u);
+      float* array = random() % 2 != 0 ? re : im;
+      const uint64_t at = random() % uint64_t(n);
+      array[at] = FromBits((random() & 0x80000000u) | 0x7F800000u);
       return;
+    }
   }
 }
 

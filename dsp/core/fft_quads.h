@@ -28,7 +28,8 @@ inline void StoreQuad(float* re, float* im, int64_t i, Quad v) {
 // Complex values p[0..3] of an interleaved array.
 inline Quad LoadQuad(const float* p) {
   const __m128 lo = _mm_loadu_ps(p), hi = _mm_loadu_ps(p + 4);
-  return {F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
+  return {F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
+          F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
 inline void StoreQuad(float* p, Quad v) {
@@ -38,7 +39,8 @@ inline void StoreQuad(float* p, Quad v) {
 
 // Lane l of v to complex value `at` of interleaved array l, and back.
 inline void StoreLanes(Quad v, float* const arrays[4], int32_t at) {
-  const __m128 lo = _mm_unpacklo_ps(__m128(v.re), __m128(v.im)), hi = _mm_unpackhi_ps(__m128(v.re), __m128(v.im));
+  const __m128 lo = _mm_unpacklo_ps(__m128(v.re), __m128(v.im)),
+               hi = _mm_unpackhi_ps(__m128(v.re), __m128(v.im));
   _mm_storel_pi(reinterpret_cast<__m64*>(arrays[0] + 2 * at), lo);
   _mm_storeh_pi(reinterpret_cast<__m64*>(arrays[1] + 2 * at), lo);
   _mm_storel_pi(reinterpret_cast<__m64*>(arrays[2] + 2 * at), hi);
@@ -46,11 +48,14 @@ inline void StoreLanes(Quad v, float* const arrays[4], int32_t at) {
 }
 
 inline Quad LoadLanes(float* const arrays[4], int32_t at) {
-  const __m128 lo = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[0] + 2 * at)),
-                                 reinterpret_cast<const __m64*>(arrays[1] + 2 * at));
-  const __m128 hi = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[2] + 2 * at)),
-                                 reinterpret_cast<const __m64*>(arrays[3] + 2 * at));
-  return {F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
+  const __m128 lo = _mm_loadh_pi(
+      _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[0] + 2 * at)),
+      reinterpret_cast<const __m64*>(arrays[1] + 2 * at));
+  const __m128 hi = _mm_loadh_pi(
+      _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[2] + 2 * at)),
+      reinterpret_cast<const __m64*>(arrays[3] + 2 * at));
+  return {F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
+          F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
 // Lane 0 of x, lanes 1 to 3 of y.
@@ -59,8 +64,10 @@ inline Quad FirstLaneOf(Quad x, Quad y) {
 }
 
 inline void Transpose4(F4& a, F4& b, F4& c, F4& d) {
-  const __m128 ab0 = _mm_unpacklo_ps(__m128(a), __m128(b)), ab1 = _mm_unpackhi_ps(__m128(a), __m128(b));
-  const __m128 cd0 = _mm_unpacklo_ps(__m128(c), __m128(d)), cd1 = _mm_unpackhi_ps(__m128(c), __m128(d));
+  const __m128 ab0 = _mm_unpacklo_ps(__m128(a), __m128(b)),
+               ab1 = _mm_unpackhi_ps(__m128(a), __m128(b));
+  const __m128 cd0 = _mm_unpacklo_ps(__m128(c), __m128(d)),
+               cd1 = _mm_unpackhi_ps(__m128(c), __m128(d));
   a = F4(_mm_movelh_ps(ab0, cd0)), b = F4(_mm_movehl_ps(cd0, ab0));
   c = F4(_mm_movelh_ps(ab1, cd1)), d = F4(_mm_movehl_ps(cd1, ab1));
 }
@@ -98,13 +105,16 @@ inline QuadTwiddle GatherTwiddle(const float* w, int32_t t0, int32_t step, int32
 }
 
 inline StageTwiddles GatherStage(const float* w, int32_t t0, int32_t step) {
-  return {GatherTwiddle(w, t0, step, 0), GatherTwiddle(w, t0, step, 1), GatherTwiddle(w, t0, step, 2)};
+  return {GatherTwiddle(w, t0, step, 0), GatherTwiddle(w, t0, step, 1),
+          GatherTwiddle(w, t0, step, 2)};
 }
 
 // Entry t in every lane.
 inline StageTwiddles BroadcastStage(const float* w, int32_t t) {
   const float* e = w + 6 * t;
-  auto pair = [e](int32_t p) { return QuadTwiddle{F4(_mm_set1_ps(e[2 * p])), F4(_mm_set1_ps(e[2 * p + 1]))}; };
+  auto pair = [e](int32_t p) {
+    return QuadTwiddle{F4(_mm_set1_ps(e[2 * p])), F4(_mm_set1_ps(e[2 * p + 1]))};
+  };
   return {pair(0), pair(1), pair(2)};
 }
 
@@ -114,8 +124,11 @@ inline StageTwiddles BroadcastStage(const float* w, int32_t t) {
 template <typename Dir = Forward, bool KeepFirstLane = false>
 [[gnu::always_inline]] inline void Butterfly(Quad& x0, Quad& x1, Quad& x2, Quad& x3,
                                              const StageTwiddles& w) {
-  Quad y1 = Dir::Mul(x1, w.w2.c, w.w2.s), y2 = Dir::Mul(x2, w.w1.c, w.w1.s), y3 = Dir::Mul(x3, w.w3.c, w.w3.s);
-  if constexpr (KeepFirstLane) y1 = FirstLaneOf(x1, y1), y2 = FirstLaneOf(x2, y2), y3 = FirstLaneOf(x3, y3);
+  Quad y1 = Dir::Mul(x1, w.w2.c, w.w2.s), y2 = Dir::Mul(x2, w.w1.c, w.w1.s),
+       y3 = Dir::Mul(x3, w.w3.c, w.w3.s);
+  if constexpr (KeepFirstLane) {
+    y1 = FirstLaneOf(x1, y1), y2 = FirstLaneOf(x2, y2), y3 = FirstLaneOf(x3, y3);
+  }
   x1 = y1, x2 = y2, x3 = y3;
   Radix4Combine<Dir>(x0, x1, x2, x3);
 }

@@ -20,21 +20,23 @@
 
 #include <array>
 
-#include "dsp/core/fft_split_engine.h"
 #include "dsp/core/fft_quads.h"
+#include "dsp/core/fft_split_engine.h"
 
 namespace {
 
-int32_t Log2(int32_t n) { return __builtin_ctz(static_cast<uint32_t>(n)); }
+constexpr int32_t Log2(int32_t n) { return __builtin_ctz(static_cast<uint32_t>(n)); }
 
-bool Odd(int32_t n) { return (Log2(n) & 1) != 0; }
+constexpr bool Odd(int32_t n) { return (Log2(n) & 1) != 0; }
 
 struct LaneLayout {
   explicit LaneLayout(int32_t n)
       : lowStride(Odd(n) ? n / 8 : n / 4),
         naturalMask((Odd(n) ? n / 8 : n / 4) - 4),
         topMask(Odd(n) ? n / 8 : 0) {}
-  int32_t Offset(int32_t slot) const { return (slot & naturalMask) + (slot & 3) * lowStride + (slot & topMask) * 4; }
+  int32_t Offset(int32_t slot) const {
+    return (slot & naturalMask) + (slot & 3) * lowStride + (slot & topMask) * 4;
+  }
 
   int32_t lowStride;
   int32_t naturalMask;
@@ -45,7 +47,9 @@ struct LaneLayout {
 constexpr auto kReverse6 = [] {
   std::array<int8_t, 64> r{};
   for (int32_t k = 0; k < 64; ++k) {
-    for (int32_t bit = 0; bit < 6; ++bit) r[size_t(k)] = int8_t(r[size_t(k)] | ((k >> bit) & 1) << (5 - bit));
+    for (int32_t bit = 0; bit < 6; ++bit) {
+      r[size_t(k)] = int8_t(r[size_t(k)] | ((k >> bit) & 1) << (5 - bit));
+    }
   }
   return r;
 }();
@@ -54,8 +58,9 @@ constexpr auto kReverse6 = [] {
 // 4c + p[1] p[0] are the source floats 4 rev(c) + rev(p[1] p[0]) n/4 on, rev(c)
 // reversing the m - 4 bits of c. Slot 4c lies at 4c, for odd m less n/8 and
 // plus n/2 from c = n/32 on.
-void Span4FromNatural(const float* srcRe, const float* srcIm, float* re, float* im, int32_t n,
-                      const LaneLayout& layout) {
+[[gnu::always_inline]] inline void Span4FromNatural(const float* srcRe, const float* srcIm,
+                                                    float* re, float* im, int32_t n,
+                                                    const LaneLayout& layout) {
   const int32_t shift = 10 - Log2(n);
   const int64_t q = n / 4, s = layout.lowStride;
   const int32_t halves = layout.topMask != 0 ? 2 : 1, perHalf = n / 16 / halves;
@@ -69,14 +74,16 @@ void Span4FromNatural(const float* srcRe, const float* srcIm, float* re, float* 
       Quad x0 = LoadQuad(sr, si, 0), x1 = LoadQuad(sr, si, 2 * q);
       Quad x2 = LoadQuad(sr, si, q), x3 = LoadQuad(sr, si, 3 * q);
       Radix4Combine<Forward>(x0, x1, x2, x3);
-      StoreQuad(r, i, 0, x0), StoreQuad(r, i, s, x1), StoreQuad(r, i, 2 * s, x2), StoreQuad(r, i, 3 * s, x3);
+      StoreQuad(r, i, 0, x0), StoreQuad(r, i, s, x1);
+      StoreQuad(r, i, 2 * s, x2), StoreQuad(r, i, 3 * s, x3);
     }
   }
 }
 
 // One butterfly of a lane stage on the registers at p, p + q, p + 2q, p + 3q.
 template <bool Multiplied>
-[[gnu::always_inline]] inline void LaneButterfly(float* re, float* im, int32_t q, const StageTwiddles& w) {
+[[gnu::always_inline]] inline void LaneButterfly(float* re, float* im, int32_t q,
+                                                 const StageTwiddles& w) {
   Quad x0 = LoadQuad(re, im, 0), x1 = LoadQuad(re, im, q);
   Quad x2 = LoadQuad(re, im, 2 * q), x3 = LoadQuad(re, im, 3 * q);
   if constexpr (Multiplied) {
@@ -100,15 +107,18 @@ template <bool Multiplied>
   for (int32_t t = 0; t < tops; ++t) {
     float* r = re + at + t * (n / 2);
     float* i = im + at + t * (n / 2);
-    for (int32_t g = 0; g < layout.lowStride; g += span) LaneButterfly<Multiplied>(r + g, i + g, span / 4, w);
+    for (int32_t g = 0; g < layout.lowStride; g += span) {
+      LaneButterfly<Multiplied>(r + g, i + g, span / 4, w);
+    }
   }
 }
 
-void LaneStage(float* re, float* im, int32_t n, int32_t span, const float* twiddles,
-               const LaneLayout& layout) {
+[[gnu::always_inline]] inline void LaneStage(float* re, float* im, int32_t n, int32_t span,
+                                             const float* twiddles, const LaneLayout& layout) {
   LanePosition<false>(re, im, n, span, StageTwiddles{}, layout, 0);
   for (int32_t j = 1; j < span / 4; ++j) {
-    LanePosition<true>(re, im, n, span, BroadcastStage(twiddles, j * (n / span)), layout, layout.Offset(j));
+    LanePosition<true>(re, im, n, span, BroadcastStage(twiddles, j * (n / span)), layout,
+                       layout.Offset(j));
   }
 }
 
@@ -157,7 +167,8 @@ template <bool First>
   multiply(2, a[6], a[7]);
   Radix4Combine<Forward>(a[0], a[4], a[2], a[6]);
   Radix4Combine<Forward>(a[1], a[5], a[3], a[7]);
-  const QuadTwiddle low = GatherTwiddle(twiddles, i, 1, 0), high = GatherTwiddle(twiddles, e + i, 1, 0);
+  const QuadTwiddle low = GatherTwiddle(twiddles, i, 1, 0),
+                    high = GatherTwiddle(twiddles, e + i, 1, 0);
   Quad v0 = Forward::Mul(a[1], low.c, low.s), v2 = Forward::Mul(a[3], low.c, low.s);
   if constexpr (First) v0 = FirstLaneOf(a[1], v0), v2 = FirstLaneOf(a[3], v2);
   const Quad v[4] = {v0, Forward::Mul(a[5], high.c, high.s), Forward::Rotate(v2),
@@ -171,20 +182,40 @@ template <bool First>
 }
 
 // The whole passes from the lane layout (laneRe, laneIm, which may be the
-// destination) into natural order.
+// destination) into natural order; each length has its own instance, so
+// that every stride and count is a constant.
+template <int32_t N>
+void PassesOfLength(const float* srcRe, const float* srcIm, float* laneRe, float* laneIm,
+                    float* dstRe, float* dstIm, const float* twiddles) {
+  const LaneLayout layout(N);
+  Span4FromNatural(srcRe, srcIm, laneRe, laneIm, N, layout);
+  for (int32_t span = 16; span <= (Odd(N) ? N / 8 : N / 4); span *= 4) {
+    LaneStage(laneRe, laneIm, N, span, twiddles, layout);
+  }
+  if (Odd(N)) {
+    LastTwoStagesStep<true>(laneRe, laneIm, dstRe, dstIm, N, twiddles, 0);
+    for (int32_t u = 1; u < N / 32; ++u) {
+      LastTwoStagesStep<false>(laneRe, laneIm, dstRe, dstIm, N, twiddles, u);
+    }
+  } else {
+    LastSpanStep<true>(laneRe, laneIm, dstRe, dstIm, N, twiddles, 0);
+    for (int32_t u = 1; u < N / 16; ++u) {
+      LastSpanStep<false>(laneRe, laneIm, dstRe, dstIm, N, twiddles, u);
+    }
+  }
+}
+
+// A direct call per length: the effect's path makes no indirect call.
 void PassesFromNatural(const float* srcRe, const float* srcIm, float* laneRe, float* laneIm,
                        float* dstRe, float* dstIm, int32_t n, const float* twiddles) {
-  const LaneLayout layout(n);
-  const bool odd = Odd(n);
-  const int32_t lastLaneSpan = odd ? n / 8 : n / 4;
-  Span4FromNatural(srcRe, srcIm, laneRe, laneIm, n, layout);
-  for (int32_t span = 16; span <= lastLaneSpan; span *= 4) LaneStage(laneRe, laneIm, n, span, twiddles, layout);
-  if (odd) {
-    LastTwoStagesStep<true>(laneRe, laneIm, dstRe, dstIm, n, twiddles, 0);
-    for (int32_t u = 1; u < n / 32; ++u) LastTwoStagesStep<false>(laneRe, laneIm, dstRe, dstIm, n, twiddles, u);
-  } else {
-    LastSpanStep<true>(laneRe, laneIm, dstRe, dstIm, n, twiddles, 0);
-    for (int32_t u = 1; u < n / 16; ++u) LastSpanStep<false>(laneRe, laneIm, dstRe, dstIm, n, twiddles, u);
+  switch (n) {
+    case 16: return PassesOfLength<16>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
+    case 32: return PassesOfLength<32>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
+    case 64: return PassesOfLength<64>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
+    case 128: return PassesOfLength<128>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
+    case 256: return PassesOfLength<256>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
+    case 512: return PassesOfLength<512>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
+    default: return PassesOfLength<1024>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
   }
 }
 
@@ -193,8 +224,8 @@ void PassesFromNatural(const float* srcRe, const float* srcIm, float* laneRe, fl
 [[gnu::noinline]] void PassesThroughSpare(const float* srcRe, const float* srcIm, float* dstRe,
                                           float* dstIm, int32_t n, const float* twiddles) {
   alignas(16) float spare[2][1024];
-  PassesFromNatural(srcRe, srcIm, srcRe == dstRe ? spare[0] : dstRe, srcIm == dstIm ? spare[1] : dstIm,
-                    dstRe, dstIm, n, twiddles);
+  PassesFromNatural(srcRe, srcIm, srcRe == dstRe ? spare[0] : dstRe,
+                    srcIm == dstIm ? spare[1] : dstIm, dstRe, dstIm, n, twiddles);
 }
 
 }  // namespace

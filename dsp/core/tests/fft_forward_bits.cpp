@@ -56,7 +56,8 @@ void Fill(Kind kind, float* re, float* im, int64_t n, std::mt19937& random) {
       // Sums of n values of this size reach the largest float about when
       // the last passes do.
       const int32_t exponent = 127 - std::countr_zero(uint64_t(n)) / 2 + int32_t(random() % 3);
-      FillWith(re, im, n, random, [exponent](std::mt19937& r) { return std::ldexp(Ordinary(r), exponent); });
+      FillWith(re, im, n, random,
+               [exponent](std::mt19937& r) { return std::ldexp(Ordinary(r), exponent); });
       return;
     }
     case Kind::kOneInfinity: {
@@ -86,7 +87,8 @@ const char* Name(Kind kind) {
 // operation passes on depends on the operand order the compiler picks for an
 // addition or a multiplication, in the library and in the model alike.
 bool Same(float got, float want) {
-  return std::bit_cast<uint32_t>(got) == std::bit_cast<uint32_t>(want) || (got != got && want != want);
+  return std::bit_cast<uint32_t>(got) == std::bit_cast<uint32_t>(want) ||
+         (got != got && want != want);
 }
 
 void ExpectSameBits(const float* got, const std::vector<float>& want, const char* array) {
@@ -129,16 +131,19 @@ void Check(const FftPlanRecord* plan, int64_t n, Kind kind, Layout layout, std::
   float* outRe = layout.reInPlace ? srcRe.Floats() : dstRe.Floats();
   float* outIm = layout.imInPlace ? srcIm.Floats() : dstIm.Floats();
   std::vector<uint8_t> work(size_t(plan->workBytes) + 32);
-  ASSERT_EQ(column0::ComplexFftForward(srcRe.Floats(), srcIm.Floats(), outRe, outIm, plan, work.data()),
-            StatusOk);
+  ASSERT_EQ(
+      column0::ComplexFftForward(srcRe.Floats(), srcIm.Floats(), outRe, outIm, plan, work.data()),
+      StatusOk);
   ExpectSameBits(outRe, wantRe, "real");
   ExpectSameBits(outIm, wantIm, "imaginary");
-  EXPECT_TRUE(srcRe.GuardsIntact() && srcIm.GuardsIntact() && dstRe.GuardsIntact() && dstIm.GuardsIntact());
+  EXPECT_TRUE(srcRe.GuardsIntact() && srcIm.GuardsIntact() && dstRe.GuardsIntact() &&
+              dstIm.GuardsIntact());
   if (!layout.reInPlace) {
     EXPECT_EQ(std::memcmp(srcRe.Floats(), re.data(), size_t(4 * n)), 0) << "real source changed";
   }
   if (!layout.imInPlace) {
-    EXPECT_EQ(std::memcmp(srcIm.Floats(), im.data(), size_t(4 * n)), 0) << "imaginary source changed";
+    EXPECT_EQ(std::memcmp(srcIm.Floats(), im.data(), size_t(4 * n)), 0)
+        << "imaginary source changed";
   }
 }
 

@@ -21,8 +21,8 @@ enum class Kind {
   kAnyBits,       // random bit patterns: NaNs of every payload (all-NaN results
                   // from a few hundred points on), infinities, subnormals
 };
-inline constexpr Kind kKinds[] = {Kind::kOrdinary,     Kind::kWideRange,   Kind::kSignedZeros,
-                                  Kind::kSubnormal,    Kind::kNearOverflow, Kind::kOneInfinity,
+inline constexpr Kind kKinds[] = {Kind::kOrdinary,  Kind::kWideRange,    Kind::kSignedZeros,
+                                  Kind::kSubnormal, Kind::kNearOverflow, Kind::kOneInfinity,
                                   Kind::kAnyBits};
 
 // Where the destination arrays lie: each apart from its source or the

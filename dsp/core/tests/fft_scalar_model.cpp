@@ -166,15 +166,9 @@ void FourPoint(const FftPlanRecord* plan, P y0, P y1, P y2, P y3, P* out) {
 
 void Small(const FftPlanRecord* plan, const P* x, P* y) {
   switch (plan->order) {
-    case 0:
-      y[0] = First(plan, x[0]);
-      return;
-    case 1:
-      y[0] = First(plan, Add(x[0], x[1])), y[1] = First(plan, Sub(x[0], x[1]));
-      return;
-    case 2:
-      FourPoint(plan, x[0], x[1], x[2], x[3], y);
-      return;
+    case 0: y[0] = First(plan, x[0]); return;
+    case 1: y[0] = First(plan, Add(x[0], x[1])), y[1] = First(plan, Sub(x[0], x[1])); return;
+    case 2: FourPoint(plan, x[0], x[1], x[2], x[3], y); return;
     default: {
       const float c = std::bit_cast<float>(0x3F3504F3u), minusC = std::bit_cast<float>(0xBF3504F3u);
       P e[4], o[4];

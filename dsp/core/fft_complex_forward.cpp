@@ -9,14 +9,6 @@ namespace {
 
 constexpr int32_t kLargestSingleRunOrder = 10;
 
-void BitReverseInto(const float* src, float* dst, int32_t n, const int32_t* table) {
-  if (dst == src) {
-    column0::BitReversePairsInPlaceF32(dst, n, table);
-  } else {
-    column0::BitReversePairsCopyF32(src, dst, n, table);
-  }
-}
-
 int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                   const FftPlanRecord* plan, float* work) {
   const int32_t order = plan->order;
@@ -25,9 +17,7 @@ int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* d
     return StatusOk;
   }
   const int32_t n = int32_t{1} << order;
-  BitReverseInto(srcRe, dstRe, n, plan->bitReverseTable);
-  BitReverseInto(srcIm, dstIm, n, plan->bitReverseTable);
-  column0::SplitRadix4Passes(dstRe, dstIm, n, plan->twiddles);
+  column0::SplitRadix4PassesFromNatural(srcRe, srcIm, dstRe, dstIm, n, plan->twiddles);
   if (plan->scaleForward != 0) {
     column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, dstRe, n);
     column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, dstIm, n);

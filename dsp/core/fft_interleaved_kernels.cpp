@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "dsp/core/fft_butterflies.h"
+#include "dsp/core/fft_quads.h"
 #include "dsp/core/fft_tables.h"
 #include "dsp/core/vector_ops.h"
 
@@ -40,19 +41,6 @@ void ScalarRadix4Passes(float* data, int32_t n, const float* twiddles) {
 // From 16 values on, the same stages four positions at a time: each SSE2
 // lane does the scalar form's operations in the same order, so the results
 // are its bits.
-using F4 = float __attribute__((vector_size(16)));
-using Quad = CpxOf<F4>;
-
-// Values p[0..3] as four lanes.
-inline Quad LoadQuad(const float* p) {
-  const __m128 lo = _mm_loadu_ps(p), hi = _mm_loadu_ps(p + 4);
-  return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
-}
-
-inline void StoreQuad(float* p, Quad v) {
-  _mm_storeu_ps(p, _mm_unpacklo_ps(v.re, v.im));
-  _mm_storeu_ps(p + 4, _mm_unpackhi_ps(v.re, v.im));
-}
 
 inline F4 Blend(__m128 keep, F4 a, F4 b) {
   return _mm_or_ps(_mm_and_ps(keep, a), _mm_andnot_ps(keep, b));
@@ -63,72 +51,9 @@ inline Quad Select(__m128 keep, Quad a, Quad b) {
   return {Blend(keep, a.re, b.re), Blend(keep, a.im, b.im)};
 }
 
-// Lane l of v to value `at` of array l, and back.
-inline void StoreLanes(Quad v, float* const arrays[4], int32_t at) {
-  const __m128 lo = _mm_unpacklo_ps(v.re, v.im), hi = _mm_unpackhi_ps(v.re, v.im);
-  _mm_storel_pi(reinterpret_cast<__m64*>(arrays[0] + 2 * at), lo);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(arrays[1] + 2 * at), lo);
-  _mm_storel_pi(reinterpret_cast<__m64*>(arrays[2] + 2 * at), hi);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(arrays[3] + 2 * at), hi);
-}
-
-inline Quad LoadLanes(float* const arrays[4], int32_t at) {
-  const __m128 lo = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[0] + 2 * at)),
-                                 reinterpret_cast<const __m64*>(arrays[1] + 2 * at));
-  const __m128 hi = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[2] + 2 * at)),
-                                 reinterpret_cast<const __m64*>(arrays[3] + 2 * at));
-  return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
-}
-
 inline __m128 LaneMask(int32_t lane) {
   const int32_t m[4] = {lane == 0 ? -1 : 0, lane == 1 ? -1 : 0, lane == 2 ? -1 : 0, lane == 3 ? -1 : 0};
   return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)));
-}
-
-inline void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
-  _MM_TRANSPOSE4_PS(a.re, b.re, c.re, d.re);
-  _MM_TRANSPOSE4_PS(a.im, b.im, c.im, d.im);
-}
-
-// Pair `pair` (c, s) of the Radix4Twiddles entries t0 + lane * step.
-struct QuadTwiddle {
-  F4 c;
-  F4 s;
-};
-
-inline QuadTwiddle GatherTwiddle(const float* w, int32_t t0, int32_t step, int32_t pair) {
-  const float* e = w + 6 * t0 + 2 * pair;
-  const int32_t stride = 6 * step;
-  const __m128 p01 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(e)),
-                                  reinterpret_cast<const __m64*>(e + stride));
-  const __m128 p23 =
-      _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(e + 2 * stride)),
-                   reinterpret_cast<const __m64*>(e + 3 * stride));
-  return {_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1))};
-}
-
-// The twiddles of positions t0 + lane * step of a stage.
-struct StageTwiddles {
-  QuadTwiddle w1, w2, w3;
-};
-
-inline StageTwiddles GatherStage(const float* w, int32_t t0, int32_t step) {
-  return {GatherTwiddle(w, t0, step, 0), GatherTwiddle(w, t0, step, 1), GatherTwiddle(w, t0, step, 2)};
-}
-
-// x1 by w^2t, x2 by w^t, x3 by w^3t, the lanes under keep unmultiplied; then
-// the butterfly's sums and differences.
-template <typename Dir>
-[[gnu::always_inline]] inline void QuadButterfly(Quad& x0, Quad& x1, Quad& x2, Quad& x3,
-                                                 const StageTwiddles& w, bool anyKept,
-                                                 __m128 keep) {
-  Quad y1 = Dir::Mul(x1, w.w2.c, w.w2.s), y2 = Dir::Mul(x2, w.w1.c, w.w1.s),
-       y3 = Dir::Mul(x3, w.w3.c, w.w3.s);
-  if (anyKept) {
-    y1 = Select(keep, x1, y1), y2 = Select(keep, x2, y2), y3 = Select(keep, x3, y3);
-  }
-  Radix4Combine<Dir>(x0, y1, y2, y3);
-  x1 = y1, x2 = y2, x3 = y3;
 }
 
 // One group of the radix-2 span-8 stage: u + v', u - v' with lane k of v
@@ -146,7 +71,6 @@ inline void SpanEight(Quad& u, Quad& v, F4 g, F4 h) {
 template <typename Dir>
 void FirstStages(float* data, int32_t n, const float* twiddles) {
   const bool odd = (__builtin_ctz(static_cast<uint32_t>(n)) & 1) != 0;
-  const __m128 first = LaneMask(0);
   const F4 g = _mm_set1_ps(twiddles[6 * (n / 8)]), h = _mm_set1_ps(twiddles[6 * (n / 8) + 1]);
   const StageTwiddles w = GatherStage(twiddles, 0, n / 16);
   for (int32_t block = 0; block < n; block += 16) {
@@ -161,28 +85,32 @@ void FirstStages(float* data, int32_t n, const float* twiddles) {
       SpanEight<Dir>(z0, z1, g, h);
       SpanEight<Dir>(z2, z3, g, h);
     } else {
-      QuadButterfly<Dir>(z0, z1, z2, z3, w, true, first);
+      Butterfly<Dir, true>(z0, z1, z2, z3, w);
     }
     StoreQuad(b, z0), StoreQuad(b + 8, z1), StoreQuad(b + 16, z2), StoreQuad(b + 24, z3);
   }
 }
 
 // A radix-4 stage of span >= 16, positions j to j + 3 of every group at once.
+template <typename Dir, bool First>
+void QuadPositions(float* data, int32_t n, int32_t span, const float* twiddles, int32_t j) {
+  const int32_t quarter = span / 4;
+  const StageTwiddles w = GatherStage(twiddles, j * (n / span), n / span);
+  for (int32_t group = 0; group < n; group += span) {
+    float* p = data + 2 * (group + j);
+    Quad x0 = LoadQuad(p), x1 = LoadQuad(p + 2 * quarter);
+    Quad x2 = LoadQuad(p + 4 * quarter), x3 = LoadQuad(p + 6 * quarter);
+    Butterfly<Dir, First>(x0, x1, x2, x3, w);
+    StoreQuad(p, x0), StoreQuad(p + 2 * quarter, x1);
+    StoreQuad(p + 4 * quarter, x2), StoreQuad(p + 6 * quarter, x3);
+  }
+}
+
+// A radix-4 stage of span >= 16, positions j to j + 3 of every group at once.
 template <typename Dir>
 void QuadStage(float* data, int32_t n, int32_t span, const float* twiddles) {
-  const int32_t quarter = span / 4, step = n / span;
-  const __m128 first = LaneMask(0);
-  for (int32_t j = 0; j < quarter; j += 4) {
-    const StageTwiddles w = GatherStage(twiddles, j * step, step);
-    for (int32_t group = 0; group < n; group += span) {
-      float* p = data + 2 * (group + j);
-      Quad x0 = LoadQuad(p), x1 = LoadQuad(p + 2 * quarter);
-      Quad x2 = LoadQuad(p + 4 * quarter), x3 = LoadQuad(p + 6 * quarter);
-      QuadButterfly<Dir>(x0, x1, x2, x3, w, j == 0, first);
-      StoreQuad(p, x0), StoreQuad(p + 2 * quarter, x1);
-      StoreQuad(p + 4 * quarter, x2), StoreQuad(p + 6 * quarter, x3);
-    }
-  }
+  QuadPositions<Dir, true>(data, n, span, twiddles, 0);
+  for (int32_t j = 4; j < span / 4; j += 4) QuadPositions<Dir, false>(data, n, span, twiddles, j);
 }
 
 template <typename Dir>

@@ -20,6 +20,13 @@ void BitReversePairsInPlaceF32(float* data, int32_t n, const int32_t* table);
 // radix-2 pass of span n.
 void SplitRadix4Passes(float* re, float* im, int32_t n, const float* twiddles);
 
+// The bit reversal of both arrays into the destination and SplitRadix4Passes
+// on it, in one: the same operations on every value, and the source read
+// straight in bit-reversed order. n = 16..1024; each destination array either
+// is its source array or lies apart from both sources.
+void SplitRadix4PassesFromNatural(const float* srcRe, const float* srcIm, float* dstRe,
+                                  float* dstIm, int32_t n, const float* twiddles);
+
 // Orders 11..30 whole: bit reversal into the destination (in place per array
 // where the destination is the source), the passes, and the plan's forward
 // scaling. work: plan->workBytes bytes at a 32-byte boundary (null when 0).

@@ -1,10 +1,12 @@
 // Orders 23 to 27 of ComplexFftForward in every column (column 1 on
 // processors with SSE3, columns 2 and 3 with SSSE3; column 3 bit for bit
-// column 2), and the interleaved drivers at their first two-level
-// order: minutes and gigabytes, so outside CI (label opt-in).
+// column 2; column 0 bit for bit its scalar model), and the interleaved
+// drivers at their first two-level order: minutes and gigabytes, so outside
+// CI (label opt-in).
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "dsp/core/fft_complex_plan.h"
 #include "dsp/core/fft_complex_forward.h"
 #include "dsp/core/fft_interleaved_kernels.h"
+#include "dsp/core/tests/fft_forward_bits.h"
 #include "dsp/core/tests/fft_reference.h"
 #include "dsp/core/tests/fft_split_signal.h"
 #include "dsp/core/tests/fft_test_plan.h"
@@ -69,6 +72,29 @@ TEST_P(LargeOrders, ForwardMatchesTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, LargeOrders,
                          testing::Combine(testing::Values(0, 1, 2, 3), testing::Range(23, 28)));
+
+// Column 0 bit for bit against the scalar model at the orders the regular
+// suite leaves out: one kind of input, one layout and one scaling per order.
+class LargeOrderBits : public testing::TestWithParam<int32_t> {};
+
+TEST_P(LargeOrderBits, MatchesTheScalarModel) {
+  using fft_forward_bits::Kind;
+  const int32_t order = GetParam();
+  const Kind kinds[] = {Kind::kOrdinary, Kind::kWideRange, Kind::kNearOverflow, Kind::kSignedZeros,
+                        Kind::kSubnormal};
+  const Kind kind = kinds[order - 23];
+  const fft_forward_bits::Layout layout = fft_forward_bits::kLayouts[order % 6];
+  const int32_t scaled = order % 2;
+  FftPlanRecord* plan = nullptr;
+  ASSERT_EQ(column0::ComplexFftCreate(&plan, order, scaled != 0 ? FftScaleForward : FftScaleNone, 0),
+            StatusOk);
+  SCOPED_TRACE(fft_forward_bits::Describe(kind, 0, scaled, layout));
+  std::mt19937 random{uint32_t(order)};
+  fft_forward_bits::Check(plan, int64_t{1} << order, kind, layout, random);
+  EXPECT_EQ(ComplexFftDestroy(plan), StatusOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LargeOrderBits, testing::Range(23, 28));
 
 TEST(LargeOrders, InterleavedDriversWithTwoLevels) {
   const int32_t order = 23;

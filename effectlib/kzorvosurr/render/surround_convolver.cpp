@@ -274,18 +274,8 @@ int32_t SurroundConvolver::ProcessBlock(ChannelArray in, ChannelArray out) {
   if (--headRingIndex < 0) headRingIndex = headPartitionCount - 2;
 
   // Butterfly: sum and difference paths to left and right.
-  float* const sumRe = accumulator[0].re;
-  float* const sumIm = accumulator[0].im;
-  float* const differenceRe = accumulator[1].re;
-  float* const differenceIm = accumulator[1].im;
-  ForEachElement(binCount, [=]<typename T>(int32_t j) {
-    const T sr = Load<T>(sumRe + j), si = Load<T>(sumIm + j);
-    const T dr = Load<T>(differenceRe + j), di = Load<T>(differenceIm + j);
-    Store(sumRe + j, sr + dr);
-    Store(sumIm + j, si + di);
-    Store(differenceRe + j, sr - dr);
-    Store(differenceIm + j, si - di);
-  });
+  SumAndDifference(accumulator[0].re, accumulator[1].re, binCount);
+  SumAndDifference(accumulator[0].im, accumulator[1].im, binCount);
 
   AccumulateTail();
 

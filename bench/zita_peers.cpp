@@ -27,19 +27,10 @@ size_t ThreadCount() {
   return n;
 }
 
-// Head filter F_i of the convolver, from h0 .. h4.
+// Head filter F_i of the convolver.
 std::vector<float> HeadFilter(const HeadResponses& h, int32_t signal) {
-  const float* const* r = h.response;
   std::vector<float> f(kHead);
-  for (int32_t t = 0; t < kHead; ++t) {
-    switch (signal) {
-      case 0: f[size_t(t)] = (r[0][t] + r[1][t]) * 0.5f; break;
-      case 1: f[size_t(t)] = (r[0][t] - r[1][t]) * 0.5f; break;
-      case 2: f[size_t(t)] = r[2][t]; break;
-      case 3: f[size_t(t)] = (r[3][t] + r[4][t]) * 0.5f; break;
-      default: f[size_t(t)] = (r[3][t] - r[4][t]) * 0.5f; break;
-    }
-  }
+  for (int32_t t = 0; t < kHead; ++t) f[size_t(t)] = SurroundConvolver::HeadTap(h, signal, t);
   return f;
 }
 

@@ -69,9 +69,10 @@ void AccumulatePartitions(SplitComplexBuffer& sum, const SplitComplexBuffer& fil
   ComplexMacTerms(sum, terms, used, m);
 }
 
-// Sample t of head filter F_i.
-float HeadTap(const HeadResponses& h, int32_t signal, int32_t t) {
-  const float* const* r = h.response;
+}  // namespace
+
+float SurroundConvolver::HeadTap(const HeadResponses& heads, int32_t signal, int32_t t) {
+  const float* const* r = heads.response;
   switch (signal) {
     case 0: return (r[0][t] + r[1][t]) * 0.5f;
     case 1: return (r[0][t] - r[1][t]) * 0.5f;
@@ -80,8 +81,6 @@ float HeadTap(const HeadResponses& h, int32_t signal, int32_t t) {
     default: return (r[3][t] - r[4][t]) * 0.5f;
   }
 }
-
-}  // namespace
 
 SurroundConvolver::SurroundConvolver() { SetBlockSize(kBlock); }
 

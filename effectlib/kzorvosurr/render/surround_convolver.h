@@ -65,6 +65,9 @@ class SurroundConvolver : public PlanarBlockModule {
   SurroundConvolver();
   ~SurroundConvolver() override;
 
+  // Sample t of head filter F_signal of the table above.
+  static float HeadTap(const HeadResponses& heads, int32_t signal, int32_t t);
+
   // Accepts 2, 6 or 8 channels: the output format is the input's with two
   // channels (block alignment and byte rate to match) and the split tables
   // are made. Refuses (status -1, result -1) any other count, a module whose

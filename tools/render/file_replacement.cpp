@@ -50,22 +50,26 @@ bool FileReplacement::Begin(const std::string& path, std::string& error) {
   if (fs::is_regular_file(status)) {
     // The rename would replace a file that its owner keeps from being
     // written.
-    if (access(path.c_str(), W_OK) != 0) return CannotWrite(error);
+    if (access(path.c_str(), W_OK) != 0) return CannotWrite(errno, error);
   }
   if (!fs::exists(status) || fs::is_regular_file(status)) {
     const std::string destination = Target(path).string();
-    if (OpenTemporary(destination)) {
+    const int failure = OpenTemporary(destination);
+    if (failure == 0) {
       destination_ = destination;
       return true;
     }
+    // Only a folder that takes no new file and a name with no room for the
+    // suffix are reasons to write in place; after any other, a full disk
+    // among them, the truncation would destroy the file for nothing.
+    if (failure != EACCES && failure != EPERM && failure != ENAMETOOLONG) return CannotWrite(failure, error);
   }
-  // A pipe or a device; or a directory that takes no new file, or a name
-  // with no room for the suffix, where the file is written in place.
+  // A pipe or a device, or a file with no temporary one beside it.
   descriptor_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  return descriptor_ >= 0 || CannotWrite(error);
+  return descriptor_ >= 0 || CannotWrite(errno, error);
 }
 
-bool FileReplacement::OpenTemporary(const std::string& destination) {
+int FileReplacement::OpenTemporary(const std::string& destination) {
   // A random name made with O_EXCL: no other file, nor another render's
   // temporary file, can be taken for ours.
   std::random_device random;
@@ -80,15 +84,15 @@ bool FileReplacement::OpenTemporary(const std::string& destination) {
       descriptor_ = fd;
       temporary_ = std::move(candidate);
       RemoveOnStop(temporary_.c_str());
-      return true;
+      return 0;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) return errno;
   }
-  return false;
+  return EEXIST;
 }
 
-bool FileReplacement::CannotWrite(std::string& error) const {
-  error = path_ + ": cannot write it (" + std::strerror(errno) + ")";
+bool FileReplacement::CannotWrite(int reason, std::string& error) const {
+  error = path_ + ": cannot write it (" + std::strerror(reason) + ")";
   return false;
 }
 

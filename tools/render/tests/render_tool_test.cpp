@@ -166,10 +166,10 @@ class RenderTool : public ::testing::Test {
     int status;
     std::string output;
   };
-  // The tool with `arguments`, which may redirect its standard output, run
-  // in the scratch directory; its standard output and error together.
-  Run Tool(const std::string& arguments) {
-    const std::string command = "cd '" + directory.string() + "' && { " + tool + " " + arguments + "; } 2>&1";
+  // A shell command run in the scratch directory; its standard output and
+  // error together.
+  Run Shell(const std::string& line) {
+    const std::string command = "cd '" + directory.string() + "' && { " + line + "; } 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     Run run{-1, {}};
     char chunk[512];
@@ -178,6 +178,8 @@ class RenderTool : public ::testing::Test {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
   }
+  // The tool with `arguments`, which may redirect its standard output.
+  Run Tool(const std::string& arguments) { return Shell(tool + " " + arguments); }
 
   // Channels, rate, frames and format of a written file, and its samples.
   struct Read {
@@ -424,6 +426,34 @@ TEST_F(RenderTool, AFailedRenderLeavesTheOutputAsItWas) {
   EXPECT_TRUE(Bytes(Path("keep.wav")) == before);
   EXPECT_EQ(Tool(in + " new.wav").status, 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.flac", "keep.wav"}));
+}
+
+// An output on a file system with room for data but none for a temporary
+// file beside it, full rather than locked: the render is refused in words,
+// where writing the output in place would destroy it.
+TEST_F(RenderTool, AFullDiskLeavesTheOutputAsItWas) {
+  if (Shell("unshare -m true").status != 0) GTEST_SKIP() << "unshare -m is not permitted: no file system to fill";
+  const std::string in = Write("in.wav", 2, 48000, 3000);
+  const std::string before = Bytes(Write("keep.wav", 6, 44100, 1000));
+  fs::create_directory(Path("full"));
+  // In a mount namespace of its own, on four inodes: the root, the output
+  // and fillers for the rest; what it leaves copied out before the file
+  // system goes with the namespace.
+  const Run run = Shell(
+      "unshare -m sh -c 'mount -t tmpfs -o size=1m,nr_inodes=4 tmpfs full || exit 77; cp keep.wav full/out.wav; "
+      "i=0; while [ $i -lt 100 ] && touch full/filler$i 2>/dev/null; do i=$((i+1)); done; "
+      "\"$0\" in.wav full/out.wav; status=$?; cp full/out.wav after.wav; ls -A full > left.txt; exit $status' " +
+      tool);
+  if (run.status == 77) GTEST_SKIP() << "mounting a tmpfs is not permitted: " << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("full/out.wav: cannot write it (No space left on device)"), std::string::npos) << run.output;
+  EXPECT_TRUE(Bytes(Path("after.wav")) == before);
+  std::vector<std::string> left;
+  std::ifstream listing(Path("left.txt"));
+  for (std::string name; std::getline(listing, name);) {
+    if (name.rfind("filler", 0) != 0) left.push_back(name);
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"out.wav"});
 }
 
 // A finished render takes the place of the file the output names: through a

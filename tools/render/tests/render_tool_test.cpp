@@ -621,16 +621,27 @@ TEST_F(RenderTool, AnOutputThatIsNotAFileIsWrittenAsItIs) {
         << run.output;
   }
   ::close(reader);
-  const Run file = Tool(in + " /dev/stdout > out.wav");
-  EXPECT_EQ(file.status, 0) << file.output;
-  EXPECT_EQ(ReadFile(Path("out.wav")).info.frames, 3000);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "fifo-link", "in.wav", "out.wav"}));
+  // A file as standard output, replaced or, its name too long for the
+  // temporary suffix, written in place: the same WAV file either way, with
+  // the summary kept out of it.
+  const std::string longName = std::string(240, 'a') + ".wav";
+  for (const std::string& name : {std::string("out.wav"), longName}) {
+    SCOPED_TRACE(name);
+    const Run file = Tool(in + " /dev/stdout > " + name);
+    EXPECT_EQ(file.status, 0) << file.output;
+    EXPECT_NE(file.output.find("Rendered " + in + " to /dev/stdout"), std::string::npos) << file.output;
+    EXPECT_EQ(ReadFile(Path(name)).info.frames, 3000);
+  }
+  EXPECT_TRUE(Bytes(Path(longName)) == Bytes(Path("out.wav")));
+  std::vector<std::string> names = {longName, "fifo", "fifo-link", "in.wav", "out.wav"};
+  EXPECT_EQ(Names(), names);
   // The null device, made here so that a fault cannot replace the system's.
   if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
   const Run device = Tool(in + " /dev/stdout > null");
   EXPECT_EQ(device.status, 0) << device.output;
   EXPECT_TRUE(fs::is_character_file(Path("null")));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "fifo-link", "in.wav", "null", "out.wav"}));
+  names.insert(names.end() - 1, "null");
+  EXPECT_EQ(Names(), names);
 }
 
 // An input that holds less than it declares: the render of what it holds,

@@ -26,7 +26,8 @@ class FileReplacement {
   bool Begin(const std::string& path, std::string& error);
   // The open file, for a writer that leaves closing it to Complete.
   int Descriptor() const { return descriptor_; }
-  // Whether the file can be sought in, which a pipe or a socket cannot.
+  // Whether the file can be sought in, which a terminal, a pipe or a socket
+  // cannot.
   bool Seekable() const;
   // Closes the file and moves it into the place of the file it replaces,
   // with that file's permissions. False with `error` naming the path given.

@@ -602,25 +602,37 @@ TEST_F(RenderTool, AStopBySignalLeavesNoTemporaryFile) {
 }
 
 // An output that is not a regular file, by its name or through a link, is
-// written as it is: a device takes the render, and a pipe, which a WAV file
-// cannot be written into, is refused in words.
+// written as it is: a device takes the render, and a pipe or a terminal,
+// which a WAV file cannot be written into, is refused in words, a FIFO at
+// once whether it has a reader or not.
 TEST_F(RenderTool, AnOutputThatIsNotAFileIsWrittenAsItIs) {
   const std::string in = Write("in.wav", 2, 48000, 3000);
   ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
   fs::create_symlink("fifo", Path("fifo-link"));
-  // A reader, so that the tool does not wait in opening the FIFO.
-  const int reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  // The tool's standard output is a pipe to this test.
-  for (const std::string output : {"/dev/stdout", "fifo", "fifo-link"}) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  // A tool that waits in opening a FIFO fails here rather than hangs.
+  tool = "timeout " + std::to_string(kPatience.count()) + " " + tool;
+  auto refused = [&](const std::string& output) {
     SCOPED_TRACE(output);
     const Run run = Tool(in + " " + output);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find(output + ": cannot write it: a WAV output needs a seekable file, not a pipe"),
+    EXPECT_NE(run.output.find(output +
+                              ": cannot write it: a WAV output needs a seekable file, not a pipe or a terminal"),
               std::string::npos)
         << run.output;
-  }
+  };
+  // The tool's standard output is a pipe to this test, and the FIFO has a
+  // reader, then none.
+  const int reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string outputs[] = {"/dev/stdout", "fifo", "fifo-link", ::ptsname(terminal)};
+  for (const std::string& output : outputs) refused(output);
   ::close(reader);
+  for (const std::string output : {"fifo", "fifo-link"}) refused(output);
+  ::close(terminal);
   // A file as standard output, replaced or, its name too long for the
   // temporary suffix, written in place: the same WAV file either way, with
   // the summary kept out of it.

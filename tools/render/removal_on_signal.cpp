@@ -41,6 +41,9 @@ void InstallOnce() {
     struct sigaction previous = {};
     if (sigaction(s, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) sigaction(s, &action, nullptr);
   }
+  // A file size limit then fails the write (EFBIG), and the failure removes
+  // the file, where the signal would end the program and leave it.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace

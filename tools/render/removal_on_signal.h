@@ -2,7 +2,9 @@
 // that signal's default action, so that a render stopped by Ctrl-C, a kill
 // or a closed terminal leaves no temporary file, and a shell still sees the
 // signal (status 128 plus its number). A signal the program was started
-// with ignored, as nohup starts it, stays ignored.
+// with ignored, as nohup starts it, stays ignored. SIGXFSZ, by which a file
+// size limit ends the program, is ignored, so that the write fails instead
+// and the failure removes the file.
 #pragma once
 
 #include <signal.h>

@@ -408,8 +408,9 @@ TEST_F(RenderTool, RefusesAnOutputThatIsTheInput) {
   }
 }
 
-// A read error part-way: an existing output is left byte for byte as it
-// was, and neither a new output nor a temporary file is left behind.
+// A read error or a file size limit part-way: an existing output is left
+// byte for byte as it was, and neither a new output nor a temporary file is
+// left behind.
 TEST_F(RenderTool, AFailedRenderLeavesTheOutputAsItWas) {
   const std::string in = Write("in.flac", 2, 48000, 96000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
   {
@@ -426,6 +427,18 @@ TEST_F(RenderTool, AFailedRenderLeavesTheOutputAsItWas) {
   EXPECT_TRUE(Bytes(Path("keep.wav")) == before);
   EXPECT_EQ(Tool(in + " new.wav").status, 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.flac", "keep.wav"}));
+  // The limit, which the system signals with SIGXFSZ, at 64 KiB of an
+  // output of 375 KiB.
+  const std::string longer = Write("long.wav", 2, 48000, 48000);
+  for (const std::string output : {"keep.wav", "new.wav"}) {
+    SCOPED_TRACE(output);
+    const Run limited = Shell("prlimit --fsize=65536 " + tool + " " + longer + " " + output);
+    EXPECT_EQ(limited.status, 1) << limited.output;
+    EXPECT_NE(limited.output.find(output + ": write failed (System error : File too large"), std::string::npos)
+        << limited.output;
+  }
+  EXPECT_TRUE(Bytes(Path("keep.wav")) == before);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.flac", "keep.wav", "long.wav"}));
 }
 
 // An output on a file system with room for data but none for a temporary

@@ -47,10 +47,13 @@ bool FileReplacement::Begin(const std::string& path, std::string& error) {
   // whose text names no file.
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
+  // A path that cannot be followed, a loop of links among them, names no
+  // file to replace; one that names none yet is made.
+  if (ec && ec != std::errc::no_such_file_or_directory) return CannotWrite(ec.message(), error);
   if (fs::is_regular_file(status)) {
     // The rename would replace a file that its owner keeps from being
     // written.
-    if (access(path.c_str(), W_OK) != 0) return CannotWrite(errno, error);
+    if (access(path.c_str(), W_OK) != 0) return CannotWrite(std::strerror(errno), error);
   }
   if (!fs::exists(status) || fs::is_regular_file(status)) {
     const std::string destination = Target(path).string();
@@ -62,11 +65,13 @@ bool FileReplacement::Begin(const std::string& path, std::string& error) {
     // Only a folder that takes no new file and a name with no room for the
     // suffix are reasons to write in place; after any other, a full disk
     // among them, the truncation would destroy the file for nothing.
-    if (failure != EACCES && failure != EPERM && failure != ENAMETOOLONG) return CannotWrite(failure, error);
+    if (failure != EACCES && failure != EPERM && failure != ENAMETOOLONG) {
+      return CannotWrite(std::strerror(failure), error);
+    }
   }
   // A pipe or a device, or a file with no temporary one beside it.
   descriptor_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  return descriptor_ >= 0 || CannotWrite(errno, error);
+  return descriptor_ >= 0 || CannotWrite(std::strerror(errno), error);
 }
 
 int FileReplacement::OpenTemporary(const std::string& destination) {
@@ -91,8 +96,8 @@ int FileReplacement::OpenTemporary(const std::string& destination) {
   return EEXIST;
 }
 
-bool FileReplacement::CannotWrite(int reason, std::string& error) const {
-  error = path_ + ": cannot write it (" + std::strerror(reason) + ")";
+bool FileReplacement::CannotWrite(const std::string& reason, std::string& error) const {
+  error = path_ + ": cannot write it (" + reason + ")";
   return false;
 }
 

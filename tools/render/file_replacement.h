@@ -21,8 +21,9 @@ class FileReplacement {
   // Opens the file to write, empty: the temporary file beside the file
   // `path` names (through symbolic links, their target), or else the file
   // itself. False with `error` naming `path` when neither opens, when the
-  // temporary file cannot be made for another reason (a full disk), or
-  // when `path` names a regular file that may not be written.
+  // temporary file cannot be made for another reason (a full disk), when
+  // `path` cannot be followed (a loop of links), or when it names a regular
+  // file that may not be written.
   bool Begin(const std::string& path, std::string& error);
   // The open file, for a writer that leaves closing it to Complete.
   int Descriptor() const { return descriptor_; }
@@ -38,7 +39,7 @@ class FileReplacement {
   // failure.
   int OpenTemporary(const std::string& destination);
   // False with `error` naming the path given and the system's `reason`.
-  bool CannotWrite(int reason, std::string& error) const;
+  bool CannotWrite(const std::string& reason, std::string& error) const;
 
   std::string path_;         // as given, for messages
   std::string destination_;  // the file the temporary one replaces

@@ -459,7 +459,8 @@ TEST_F(RenderTool, AFullDiskLeavesTheOutputAsItWas) {
       tool);
   if (run.status == 77) GTEST_SKIP() << "mounting a tmpfs is not permitted: " << run.output;
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("full/out.wav: cannot write it (No space left on device)"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("full/out.wav: cannot write it (No space left on device)"), std::string::npos)
+      << run.output;
   EXPECT_TRUE(Bytes(Path("after.wav")) == before);
   std::vector<std::string> left;
   std::ifstream listing(Path("left.txt"));
@@ -493,6 +494,20 @@ TEST_F(RenderTool, AFinishedRenderReplacesTheOutputItNames) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::is_character_file(Path("null")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "keep.wav", "link.wav", "null"}));
+}
+
+// A loop of symbolic links names no file to replace: refused with the
+// system's reason, the links left as they are.
+TEST_F(RenderTool, ALoopOfSymbolicLinksIsRefused) {
+  const std::string in = Write("in.wav", 2, 48000, 3000);
+  fs::create_symlink("loop2", Path("loop1"));
+  fs::create_symlink("loop1", Path("loop2"));
+  const Run run = Tool(in + " loop1");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("loop1: cannot write it (Too many levels of symbolic links)"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::is_symlink(Path("loop1")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "loop1", "loop2"}));
 }
 
 // A file that may not be written stays as it is; one that may, because the

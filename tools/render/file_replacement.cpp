@@ -43,8 +43,9 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::Begin(const std::string& path, std::string& error) {
   path_ = path;
-  // As opening it finds it: through links, /proc's to pipes among them,
-  // whose text names no file.
+  // Taken through links, as opening the path follows them: /dev/stdout and
+  // the /proc/self/fd links to a pipe then count as the pipe, whose link
+  // text ("pipe:[...]") names no file.
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   // A path that cannot be followed, a loop of links among them, names no

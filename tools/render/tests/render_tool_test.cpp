@@ -489,7 +489,9 @@ TEST_F(RenderTool, AFinishedRenderReplacesTheOutputItNames) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "keep.wav", "link.wav"}));
   }
   // The null device, made here so that a fault cannot replace the system's.
-  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "the null device case: mknod is not permitted (" << std::strerror(errno) << ")";
+  }
   const Run run = Tool(in + " null");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::is_character_file(Path("null")));
@@ -676,7 +678,9 @@ TEST_F(RenderTool, AnOutputThatIsNotAFileIsWrittenAsItIs) {
   std::vector<std::string> names = {longName, "fifo", "fifo-link", "in.wav", "out.wav"};
   EXPECT_EQ(Names(), names);
   // The null device, made here so that a fault cannot replace the system's.
-  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "the null device case: mknod is not permitted (" << std::strerror(errno) << ")";
+  }
   const Run device = Tool(in + " /dev/stdout > null");
   EXPECT_EQ(device.status, 0) << device.output;
   EXPECT_TRUE(fs::is_character_file(Path("null")));

@@ -1,6 +1,7 @@
 #include "tools/render/removal_on_signal.h"
 
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,11 +50,12 @@ void InstallOnce() {
 }  // namespace
 
 StopSignalsHeld::StopSignalsHeld() {
+  static_assert(sizeof(sigset_t) <= sizeof previous_ && alignof(sigset_t) <= alignof(std::max_align_t));
   const sigset_t stop = StopSignals();
-  pthread_sigmask(SIG_BLOCK, &stop, &previous_);
+  pthread_sigmask(SIG_BLOCK, &stop, reinterpret_cast<sigset_t*>(previous_));
 }
 
-StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(previous_), nullptr); }
 
 void RemoveOnStop(const char* path) {
   if (path != nullptr) InstallOnce();

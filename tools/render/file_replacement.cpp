@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where the system has a text mode (Windows), a WAV file is written in
+// binary mode, byte for byte.
+#ifdef O_BINARY
+constexpr int kBinary = O_BINARY;
+#else
+constexpr int kBinary = 0;
+#endif
+
 // The file a path names: symbolic links followed, even to a target that
 // does not exist yet, which the render then makes.
 fs::path Target(const fs::path& path) {
@@ -71,7 +79,7 @@ bool FileReplacement::Begin(const std::string& path, std::string& error) {
     }
   }
   // A pipe or a device, or a file with no temporary one beside it.
-  descriptor_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  descriptor_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kBinary, 0666);
   return descriptor_ >= 0 || CannotWrite(std::strerror(errno), error);
 }
 
@@ -85,7 +93,7 @@ int FileReplacement::OpenTemporary(const std::string& destination) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".tmp", tag);
     std::string candidate = destination + suffix;
-    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | kBinary, 0666);
     if (fd >= 0) {
       descriptor_ = fd;
       temporary_ = std::move(candidate);

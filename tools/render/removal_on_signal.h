@@ -2,7 +2,7 @@
 // signal's default action, so that a render stopped by Ctrl-C, a kill or a
 // closed terminal leaves no temporary file, and a shell still sees the
 // signal (status 128 plus its number). The stopping signals are SIGINT,
-// SIGTERM and SIGHUP, and on Windows, which has no SIGHUP, the first two. A
+// SIGTERM and SIGHUP (POSIX only; see removal_on_signal_windows.cpp). A
 // signal the program was started with ignored, as nohup starts it, stays
 // ignored. SIGXFSZ, by which a file size limit ends the program, is
 // ignored, so that the write fails instead and the failure removes the

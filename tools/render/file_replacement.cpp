@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where the system has a text mode (Windows), a WAV file is written in
+// binary mode, byte for byte.
+#ifdef O_BINARY
+constexpr int kBinary = O_BINARY;
+#else
+constexpr int kBinary = 0;
+#endif
+
 // The file a path names: symbolic links followed, even to a target that
 // does not exist yet, which the render then makes.
 fs::path Target(const fs::path& path) {
@@ -43,29 +51,39 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::Begin(const std::string& path, std::string& error) {
   path_ = path;
-  // As opening it finds it: through links, /proc's to pipes among them,
-  // whose text names no file.
+  // Taken through links, as opening the path follows them: /dev/stdout and
+  // the /proc/self/fd links to a pipe then count as the pipe, whose link
+  // text ("pipe:[...]") names no file.
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
+  // A path that cannot be followed, a loop of links among them, names no
+  // file to replace; one that names none yet is made.
+  if (ec && ec != std::errc::no_such_file_or_directory) return CannotWrite(ec.message(), error);
   if (fs::is_regular_file(status)) {
     // The rename would replace a file that its owner keeps from being
     // written.
-    if (access(path.c_str(), W_OK) != 0) return CannotWrite(error);
+    if (access(path.c_str(), W_OK) != 0) return CannotWrite(std::strerror(errno), error);
   }
   if (!fs::exists(status) || fs::is_regular_file(status)) {
     const std::string destination = Target(path).string();
-    if (OpenTemporary(destination)) {
+    const int failure = OpenTemporary(destination);
+    if (failure == 0) {
       destination_ = destination;
       return true;
     }
+    // Only a folder that takes no new file and a name with no room for the
+    // suffix are reasons to write in place; after any other, a full disk
+    // among them, the truncation would destroy the file for nothing.
+    if (failure != EACCES && failure != EPERM && failure != ENAMETOOLONG) {
+      return CannotWrite(std::strerror(failure), error);
+    }
   }
-  // A pipe or a device; or a directory that takes no new file, or a name
-  // with no room for the suffix, where the file is written in place.
-  descriptor_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  return descriptor_ >= 0 || CannotWrite(error);
+  // A pipe or a device, or a file with no temporary one beside it.
+  descriptor_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kBinary, 0666);
+  return descriptor_ >= 0 || CannotWrite(std::strerror(errno), error);
 }
 
-bool FileReplacement::OpenTemporary(const std::string& destination) {
+int FileReplacement::OpenTemporary(const std::string& destination) {
   // A random name made with O_EXCL: no other file, nor another render's
   // temporary file, can be taken for ours.
   std::random_device random;
@@ -75,20 +93,20 @@ bool FileReplacement::OpenTemporary(const std::string& destination) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".tmp", tag);
     std::string candidate = destination + suffix;
-    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | kBinary, 0666);
     if (fd >= 0) {
       descriptor_ = fd;
       temporary_ = std::move(candidate);
       RemoveOnStop(temporary_.c_str());
-      return true;
+      return 0;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) return errno;
   }
-  return false;
+  return EEXIST;
 }
 
-bool FileReplacement::CannotWrite(std::string& error) const {
-  error = path_ + ": cannot write it (" + std::strerror(errno) + ")";
+bool FileReplacement::CannotWrite(const std::string& reason, std::string& error) const {
+  error = path_ + ": cannot write it (" + reason + ")";
   return false;
 }
 

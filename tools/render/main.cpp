@@ -96,10 +96,14 @@ int main(int argc, char** argv) {
   if (showProgress) std::fputc('\n', stderr);
   effect->Release();
   if (!rendered) return Fail(error);
-  std::printf("Rendered %s to %s: stereo, %d Hz, %lld frames (%.3f s): the input's %lld and %d frames of latency.\n",
-              source->Name().c_str(), options.output.c_str(), source->Rate(),
-              static_cast<long long>(report.outputFrames), double(report.outputFrames) / source->Rate(),
-              static_cast<long long>(report.inputFrames), report.latency);
+  // Standard output that is the output itself, as when a file written in
+  // place is its redirection, would take the summary over the WAV header.
+  FILE* summary = SameFile(options.output, "/dev/stdout") ? stderr : stdout;
+  std::fprintf(summary,
+               "Rendered %s to %s: stereo, %d Hz, %lld frames (%.3f s): the input's %lld and %d frames of latency.\n",
+               source->Name().c_str(), options.output.c_str(), source->Rate(),
+               static_cast<long long>(report.outputFrames), double(report.outputFrames) / source->Rate(),
+               static_cast<long long>(report.inputFrames), report.latency);
   const std::string shortfall = source->Shortfall();
   if (!shortfall.empty()) {
     std::fprintf(stderr, "kzorvosurr-render: warning: %s; %s is the render of those\n", shortfall.c_str(),

@@ -4,8 +4,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
+
+constexpr const char* kNotSeekable = ": cannot write it: a WAV output needs a seekable file, not a pipe or a terminal";
+
+// Whether `path` names a pipe or a socket, through links (/dev/stdout's
+// among them): opening a FIFO with no reader would wait for one, only for
+// the output to be refused.
+bool NamesAStream(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  return std::filesystem::is_fifo(status) || std::filesystem::is_socket(status);
+}
 
 // The wave-order slot of a libsndfile channel position among `channels`
 // channels, or -1. Surround pairs named as sides sit in the back slots of a
@@ -158,16 +171,19 @@ std::unique_ptr<StereoWavWriter> StereoWavWriter::Create(const std::string& path
   info.format = SF_FORMAT_WAV | (format == SampleFormat::Pcm16   ? SF_FORMAT_PCM_16
                                  : format == SampleFormat::Pcm24 ? SF_FORMAT_PCM_24
                                                                  : SF_FORMAT_FLOAT);
+  // A WAV file's header, at its start, is completed last, so libsndfile
+  // writes none into a pipe or a terminal.
+  if (NamesAStream(path)) {
+    error = path + kNotSeekable;
+    return nullptr;
+  }
   std::unique_ptr<StereoWavWriter> writer(new StereoWavWriter);
   writer->path_ = path;
   if (!writer->replacement_.Begin(path, error)) return nullptr;
   writer->file_ = sf_open_fd(writer->replacement_.Descriptor(), SFM_WRITE, &info, SF_FALSE);
   if (writer->file_ == nullptr) {
-    // A WAV file's header, at its start, is completed last, so libsndfile
-    // writes none into a pipe.
-    error = path + (writer->replacement_.Seekable()
-                        ? ": cannot write it (" + std::string(sf_strerror(nullptr)) + ")"
-                        : ": cannot write it: a WAV output needs a seekable file, not a pipe");
+    error = path + (writer->replacement_.Seekable() ? ": cannot write it (" + std::string(sf_strerror(nullptr)) + ")"
+                                                    : kNotSeekable);
     return nullptr;
   }
   // Integer samples beyond full scale clip rather than wrap round; no peak

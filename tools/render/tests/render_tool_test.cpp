@@ -166,10 +166,10 @@ class RenderTool : public ::testing::Test {
     int status;
     std::string output;
   };
-  // The tool with `arguments`, which may redirect its standard output, run
-  // in the scratch directory; its standard output and error together.
-  Run Tool(const std::string& arguments) {
-    const std::string command = "cd '" + directory.string() + "' && { " + tool + " " + arguments + "; } 2>&1";
+  // A shell command run in the scratch directory; its standard output and
+  // error together.
+  Run Shell(const std::string& line) {
+    const std::string command = "cd '" + directory.string() + "' && { " + line + "; } 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     Run run{-1, {}};
     char chunk[512];
@@ -178,6 +178,8 @@ class RenderTool : public ::testing::Test {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
   }
+  // The tool with `arguments`, which may redirect its standard output.
+  Run Tool(const std::string& arguments) { return Shell(tool + " " + arguments); }
 
   // Channels, rate, frames and format of a written file, and its samples.
   struct Read {
@@ -406,8 +408,9 @@ TEST_F(RenderTool, RefusesAnOutputThatIsTheInput) {
   }
 }
 
-// A read error part-way: an existing output is left byte for byte as it
-// was, and neither a new output nor a temporary file is left behind.
+// A read error or a file size limit part-way: an existing output is left
+// byte for byte as it was, and neither a new output nor a temporary file is
+// left behind.
 TEST_F(RenderTool, AFailedRenderLeavesTheOutputAsItWas) {
   const std::string in = Write("in.flac", 2, 48000, 96000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
   {
@@ -424,6 +427,47 @@ TEST_F(RenderTool, AFailedRenderLeavesTheOutputAsItWas) {
   EXPECT_TRUE(Bytes(Path("keep.wav")) == before);
   EXPECT_EQ(Tool(in + " new.wav").status, 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.flac", "keep.wav"}));
+  // The limit, which the system signals with SIGXFSZ, at 64 KiB of an
+  // output of 375 KiB.
+  const std::string longer = Write("long.wav", 2, 48000, 48000);
+  for (const std::string output : {"keep.wav", "new.wav"}) {
+    SCOPED_TRACE(output);
+    const Run limited = Shell("prlimit --fsize=65536 " + tool + " " + longer + " " + output);
+    EXPECT_EQ(limited.status, 1) << limited.output;
+    EXPECT_NE(limited.output.find(output + ": write failed (System error : File too large"), std::string::npos)
+        << limited.output;
+  }
+  EXPECT_TRUE(Bytes(Path("keep.wav")) == before);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.flac", "keep.wav", "long.wav"}));
+}
+
+// An output on a file system with room for data but none for a temporary
+// file beside it, full rather than locked: the render is refused in words,
+// where writing the output in place would destroy it.
+TEST_F(RenderTool, AFullDiskLeavesTheOutputAsItWas) {
+  if (Shell("unshare -m true").status != 0) GTEST_SKIP() << "unshare -m is not permitted: no file system to fill";
+  const std::string in = Write("in.wav", 2, 48000, 3000);
+  const std::string before = Bytes(Write("keep.wav", 6, 44100, 1000));
+  fs::create_directory(Path("full"));
+  // In a mount namespace of its own, on four inodes: the root, the output
+  // and fillers for the rest; what it leaves copied out before the file
+  // system goes with the namespace.
+  const Run run = Shell(
+      "unshare -m sh -c 'mount -t tmpfs -o size=1m,nr_inodes=4 tmpfs full || exit 77; cp keep.wav full/out.wav; "
+      "i=0; while [ $i -lt 100 ] && touch full/filler$i 2>/dev/null; do i=$((i+1)); done; "
+      "\"$0\" in.wav full/out.wav; status=$?; cp full/out.wav after.wav; ls -A full > left.txt; exit $status' " +
+      tool);
+  if (run.status == 77) GTEST_SKIP() << "mounting a tmpfs is not permitted: " << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("full/out.wav: cannot write it (No space left on device)"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(Bytes(Path("after.wav")) == before);
+  std::vector<std::string> left;
+  std::ifstream listing(Path("left.txt"));
+  for (std::string name; std::getline(listing, name);) {
+    if (name.rfind("filler", 0) != 0) left.push_back(name);
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"out.wav"});
 }
 
 // A finished render takes the place of the file the output names: through a
@@ -445,11 +489,27 @@ TEST_F(RenderTool, AFinishedRenderReplacesTheOutputItNames) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "keep.wav", "link.wav"}));
   }
   // The null device, made here so that a fault cannot replace the system's.
-  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "the null device case: mknod is not permitted (" << std::strerror(errno) << ")";
+  }
   const Run run = Tool(in + " null");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::is_character_file(Path("null")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "keep.wav", "link.wav", "null"}));
+}
+
+// A loop of symbolic links names no file to replace: refused with the
+// system's reason, the links left as they are.
+TEST_F(RenderTool, ALoopOfSymbolicLinksIsRefused) {
+  const std::string in = Write("in.wav", 2, 48000, 3000);
+  fs::create_symlink("loop2", Path("loop1"));
+  fs::create_symlink("loop1", Path("loop2"));
+  const Run run = Tool(in + " loop1");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("loop1: cannot write it (Too many levels of symbolic links)"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::is_symlink(Path("loop1")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.wav", "loop1", "loop2"}));
 }
 
 // A file that may not be written stays as it is; one that may, because the
@@ -572,35 +632,60 @@ TEST_F(RenderTool, AStopBySignalLeavesNoTemporaryFile) {
 }
 
 // An output that is not a regular file, by its name or through a link, is
-// written as it is: a device takes the render, and a pipe, which a WAV file
-// cannot be written into, is refused in words.
+// written as it is: a device takes the render, and a pipe or a terminal,
+// which a WAV file cannot be written into, is refused in words, a FIFO at
+// once whether it has a reader or not.
 TEST_F(RenderTool, AnOutputThatIsNotAFileIsWrittenAsItIs) {
   const std::string in = Write("in.wav", 2, 48000, 3000);
   ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
   fs::create_symlink("fifo", Path("fifo-link"));
-  // A reader, so that the tool does not wait in opening the FIFO.
-  const int reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  // The tool's standard output is a pipe to this test.
-  for (const std::string output : {"/dev/stdout", "fifo", "fifo-link"}) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  // A tool that waits in opening a FIFO fails here rather than hangs.
+  tool = "timeout " + std::to_string(kPatience.count()) + " " + tool;
+  auto refused = [&](const std::string& output) {
     SCOPED_TRACE(output);
     const Run run = Tool(in + " " + output);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find(output + ": cannot write it: a WAV output needs a seekable file, not a pipe"),
+    EXPECT_NE(run.output.find(output +
+                              ": cannot write it: a WAV output needs a seekable file, not a pipe or a terminal"),
               std::string::npos)
         << run.output;
-  }
+  };
+  // The tool's standard output is a pipe to this test, and the FIFO has a
+  // reader, then none.
+  const int reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string outputs[] = {"/dev/stdout", "fifo", "fifo-link", ::ptsname(terminal)};
+  for (const std::string& output : outputs) refused(output);
   ::close(reader);
-  const Run file = Tool(in + " /dev/stdout > out.wav");
-  EXPECT_EQ(file.status, 0) << file.output;
-  EXPECT_EQ(ReadFile(Path("out.wav")).info.frames, 3000);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "fifo-link", "in.wav", "out.wav"}));
+  for (const std::string output : {"fifo", "fifo-link"}) refused(output);
+  ::close(terminal);
+  // A file as standard output, replaced or, its name too long for the
+  // temporary suffix, written in place: the same WAV file either way, with
+  // the summary kept out of it.
+  const std::string longName = std::string(240, 'a') + ".wav";
+  for (const std::string& name : {std::string("out.wav"), longName}) {
+    SCOPED_TRACE(name);
+    const Run file = Tool(in + " /dev/stdout > " + name);
+    EXPECT_EQ(file.status, 0) << file.output;
+    EXPECT_NE(file.output.find("Rendered " + in + " to /dev/stdout"), std::string::npos) << file.output;
+    EXPECT_EQ(ReadFile(Path(name)).info.frames, 3000);
+  }
+  EXPECT_TRUE(Bytes(Path(longName)) == Bytes(Path("out.wav")));
+  std::vector<std::string> names = {longName, "fifo", "fifo-link", "in.wav", "out.wav"};
+  EXPECT_EQ(Names(), names);
   // The null device, made here so that a fault cannot replace the system's.
-  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "the null device case: mknod is not permitted (" << std::strerror(errno) << ")";
+  }
   const Run device = Tool(in + " /dev/stdout > null");
   EXPECT_EQ(device.status, 0) << device.output;
   EXPECT_TRUE(fs::is_character_file(Path("null")));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "fifo-link", "in.wav", "null", "out.wav"}));
+  names.insert(names.end() - 1, "null");
+  EXPECT_EQ(Names(), names);
 }
 
 // An input that holds less than it declares: the render of what it holds,

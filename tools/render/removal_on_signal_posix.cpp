@@ -1,6 +1,7 @@
 #include "tools/render/removal_on_signal.h"
 
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,16 +42,20 @@ void InstallOnce() {
     struct sigaction previous = {};
     if (sigaction(s, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) sigaction(s, &action, nullptr);
   }
+  // A file size limit then fails the write (EFBIG), and the failure removes
+  // the file, where the signal would end the program and leave it.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
 
 StopSignalsHeld::StopSignalsHeld() {
+  static_assert(sizeof(sigset_t) <= sizeof previous_ && alignof(sigset_t) <= alignof(std::max_align_t));
   const sigset_t stop = StopSignals();
-  pthread_sigmask(SIG_BLOCK, &stop, &previous_);
+  pthread_sigmask(SIG_BLOCK, &stop, reinterpret_cast<sigset_t*>(previous_));
 }
 
-StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(previous_), nullptr); }
 
 void RemoveOnStop(const char* path) {
   if (path != nullptr) InstallOnce();

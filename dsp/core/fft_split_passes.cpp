@@ -43,12 +43,14 @@ struct LaneLayout {
   int32_t topMask;
 };
 
-// The reversal of 6 bits.
-constexpr auto kReverse6 = [] {
-  std::array<int8_t, 64> r{};
-  for (int32_t k = 0; k < 64; ++k) {
-    for (int32_t bit = 0; bit < 6; ++bit) {
-      r[size_t(k)] = int8_t(r[size_t(k)] | ((k >> bit) & 1) << (5 - bit));
+// The reversal of the m - 4 bits of Span4FromNatural's c at the longest
+// length; shorter lengths shift it down.
+constexpr int32_t kSlotBits = column0::kLargestSingleRunOrder - 4;
+constexpr auto kReverseSlots = [] {
+  std::array<int8_t, 1 << kSlotBits> r{};
+  for (int32_t k = 0; k < (1 << kSlotBits); ++k) {
+    for (int32_t bit = 0; bit < kSlotBits; ++bit) {
+      r[size_t(k)] = int8_t(r[size_t(k)] | ((k >> bit) & 1) << (kSlotBits - 1 - bit));
     }
   }
   return r;
@@ -61,14 +63,14 @@ constexpr auto kReverse6 = [] {
 [[gnu::always_inline]] inline void Span4FromNatural(const float* srcRe, const float* srcIm,
                                                     float* re, float* im, int32_t n,
                                                     const LaneLayout& layout) {
-  const int32_t shift = 10 - Log2(n);
+  const int32_t shift = column0::kLargestSingleRunOrder - Log2(n);
   const int64_t q = n / 4, s = layout.lowStride;
   const int32_t halves = layout.topMask != 0 ? 2 : 1, perHalf = n / 16 / halves;
   for (int32_t half = 0; half < halves; ++half) {
     float* r = re + half * (n / 2);
     float* i = im + half * (n / 2);
     for (int32_t c = 0; c < perHalf; ++c, r += 4, i += 4) {
-      const int64_t from = 4 * (kReverse6[size_t(half * perHalf + c)] >> shift);
+      const int64_t from = 4 * (kReverseSlots[size_t(half * perHalf + c)] >> shift);
       const float* sr = srcRe + from;
       const float* si = srcIm + from;
       Quad x0 = LoadQuad(sr, si, 0), x1 = LoadQuad(sr, si, 2 * q);
@@ -208,6 +210,7 @@ void PassesOfLength(const float* srcRe, const float* srcIm, float* laneRe, float
 // A direct call per length: the effect's path makes no indirect call.
 void PassesFromNatural(const float* srcRe, const float* srcIm, float* laneRe, float* laneIm,
                        float* dstRe, float* dstIm, int32_t n, const float* twiddles) {
+  static_assert(column0::kLargestSingleRunLength == 1024, "a case for every length");
   switch (n) {
     case 16: return PassesOfLength<16>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
     case 32: return PassesOfLength<32>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
@@ -215,15 +218,16 @@ void PassesFromNatural(const float* srcRe, const float* srcIm, float* laneRe, fl
     case 128: return PassesOfLength<128>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
     case 256: return PassesOfLength<256>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
     case 512: return PassesOfLength<512>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
-    default: return PassesOfLength<1024>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
+    case 1024: return PassesOfLength<1024>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
   }
+  __builtin_unreachable();
 }
 
 // An array transformed in place keeps its lane layout in a spare area, as
 // the source points are read in another order than the layout is written.
 [[gnu::noinline]] void PassesThroughSpare(const float* srcRe, const float* srcIm, float* dstRe,
                                           float* dstIm, int32_t n, const float* twiddles) {
-  alignas(16) float spare[2][1024];
+  alignas(16) float spare[2][column0::kLargestSingleRunLength];
   PassesFromNatural(srcRe, srcIm, srcRe == dstRe ? spare[0] : dstRe,
                     srcIm == dstIm ? spare[1] : dstIm, dstRe, dstIm, n, twiddles);
 }

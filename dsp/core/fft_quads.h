@@ -58,11 +58,6 @@ inline Quad LoadLanes(float* const arrays[4], int32_t at) {
           F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
-// Lane 0 of x, lanes 1 to 3 of y.
-inline Quad FirstLaneOf(Quad x, Quad y) {
-  return {F4(_mm_move_ss(__m128(y.re), __m128(x.re))), F4(_mm_move_ss(__m128(y.im), __m128(x.im)))};
-}
-
 inline void Transpose4(F4& a, F4& b, F4& c, F4& d) {
   const __m128 ab0 = _mm_unpacklo_ps(__m128(a), __m128(b)),
                ab1 = _mm_unpackhi_ps(__m128(a), __m128(b));
@@ -118,18 +113,25 @@ inline StageTwiddles BroadcastStage(const float* w, int32_t t) {
   return {pair(0), pair(1), pair(2)};
 }
 
+// x w (Dir: forward, or the inverse twin). With KeepFirstLane, lane 0 is
+// position 0 of its stage and keeps x: the scalar form does not multiply it.
+template <typename Dir, bool KeepFirstLane>
+[[gnu::always_inline]] inline Quad MulKeepingFirst(Quad x, const QuadTwiddle& w) {
+  const Quad p = Dir::Mul(x, w.c, w.s);
+  if constexpr (KeepFirstLane) {
+    return {F4(_mm_move_ss(__m128(p.re), __m128(x.re))), F4(_mm_move_ss(__m128(p.im), __m128(x.im)))};
+  }
+  return p;
+}
+
 // A radix-4 butterfly: x1 by w^2t, x2 by w^t, x3 by w^3t, then the sums and
-// differences (Dir: forward, or the inverse twin). With KeepFirstLane, lane 0
-// is position 0 of its stage and is not multiplied.
+// differences.
 template <typename Dir = Forward, bool KeepFirstLane = false>
 [[gnu::always_inline]] inline void Butterfly(Quad& x0, Quad& x1, Quad& x2, Quad& x3,
                                              const StageTwiddles& w) {
-  Quad y1 = Dir::Mul(x1, w.w2.c, w.w2.s), y2 = Dir::Mul(x2, w.w1.c, w.w1.s),
-       y3 = Dir::Mul(x3, w.w3.c, w.w3.s);
-  if constexpr (KeepFirstLane) {
-    y1 = FirstLaneOf(x1, y1), y2 = FirstLaneOf(x2, y2), y3 = FirstLaneOf(x3, y3);
-  }
-  x1 = y1, x2 = y2, x3 = y3;
+  x1 = MulKeepingFirst<Dir, KeepFirstLane>(x1, w.w2);
+  x2 = MulKeepingFirst<Dir, KeepFirstLane>(x2, w.w1);
+  x3 = MulKeepingFirst<Dir, KeepFirstLane>(x3, w.w3);
   Radix4Combine<Dir>(x0, x1, x2, x3);
 }
 

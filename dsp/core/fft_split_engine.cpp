@@ -60,9 +60,8 @@ void Radix2Positions(float* re, float* im, int32_t n, const float* twiddles, int
   const int32_t half = n / 2, quarter = n / 4;
   const QuadTwiddle w = GatherTwiddle(twiddles, k, 1, 0);
   const Quad v0 = LoadQuad(re, im, half + k), v1 = LoadQuad(re, im, half + quarter + k);
-  Quad p0 = Forward::Mul(v0, w.c, w.s), p1 = Forward::Mul(v1, w.c, w.s);
-  if constexpr (First) p0 = FirstLaneOf(v0, p0), p1 = FirstLaneOf(v1, p1);
-  p1 = Forward::Rotate(p1);
+  const Quad p0 = MulKeepingFirst<Forward, First>(v0, w);
+  const Quad p1 = Forward::Rotate(MulKeepingFirst<Forward, First>(v1, w));
   const Quad u0 = LoadQuad(re, im, k), u1 = LoadQuad(re, im, quarter + k);
   StoreQuad(re, im, k, Add(u0, p0));
   StoreQuad(re, im, half + k, Sub(u0, p0));

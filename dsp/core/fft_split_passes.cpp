@@ -160,9 +160,7 @@ template <bool First>
   // fewer registers live.
   auto multiply = [&](int32_t pair, Quad& x, Quad& y) {
     const QuadTwiddle w = GatherTwiddle(twiddles, 2 * i, 2, pair);
-    Quad px = Forward::Mul(x, w.c, w.s), py = Forward::Mul(y, w.c, w.s);
-    if constexpr (First) px = FirstLaneOf(x, px), py = FirstLaneOf(y, py);
-    x = px, y = py;
+    x = MulKeepingFirst<Forward, First>(x, w), y = MulKeepingFirst<Forward, First>(y, w);
   };
   multiply(1, a[4], a[5]);
   multiply(0, a[2], a[3]);
@@ -171,10 +169,10 @@ template <bool First>
   Radix4Combine<Forward>(a[1], a[5], a[3], a[7]);
   const QuadTwiddle low = GatherTwiddle(twiddles, i, 1, 0),
                     high = GatherTwiddle(twiddles, e + i, 1, 0);
-  Quad v0 = Forward::Mul(a[1], low.c, low.s), v2 = Forward::Mul(a[3], low.c, low.s);
-  if constexpr (First) v0 = FirstLaneOf(a[1], v0), v2 = FirstLaneOf(a[3], v2);
-  const Quad v[4] = {v0, Forward::Mul(a[5], high.c, high.s), Forward::Rotate(v2),
-                     Forward::Rotate(Forward::Mul(a[7], high.c, high.s))};
+  const Quad v[4] = {MulKeepingFirst<Forward, First>(a[1], low),
+                     MulKeepingFirst<Forward, false>(a[5], high),
+                     Forward::Rotate(MulKeepingFirst<Forward, First>(a[3], low)),
+                     Forward::Rotate(MulKeepingFirst<Forward, false>(a[7], high))};
   const Quad y[4] = {a[0], a[4], a[2], a[6]};
 #pragma GCC unroll 4
   for (int32_t k = 0; k < 4; ++k) {

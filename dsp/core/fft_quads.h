@@ -37,6 +37,12 @@ inline void StoreQuad(float* p, Quad v) {
   _mm_storeu_ps(p + 4, _mm_unpackhi_ps(__m128(v.re), __m128(v.im)));
 }
 
+// Values i to i + 3 of either layout, for code written once over both.
+inline Quad LoadQuad(SplitArray x, int64_t i) { return LoadQuad(x.re, x.im, i); }
+inline void StoreQuad(SplitArray x, int64_t i, Quad v) { StoreQuad(x.re, x.im, i, v); }
+inline Quad LoadQuad(InterleavedArray x, int64_t i) { return LoadQuad(x.data + 2 * i); }
+inline void StoreQuad(InterleavedArray x, int64_t i, Quad v) { StoreQuad(x.data + 2 * i, v); }
+
 // Lane l of v to complex value `at` of interleaved array l, and back.
 inline void StoreLanes(Quad v, float* const arrays[4], int32_t at) {
   const __m128 lo = _mm_unpacklo_ps(__m128(v.re), __m128(v.im)),

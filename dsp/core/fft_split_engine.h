@@ -40,14 +40,4 @@ void SplitRadix4PassesFromNatural(const float* srcRe, const float* srcIm, float*
 void SplitLargeFft(const FftPlanRecord* plan, const float* srcRe, const float* srcIm,
                    float* dstRe, float* dstIm, int32_t order, float* work);
 
-// One four-step level in place on bit-reversed data.
-void SplitFourStepFft(const FftPlanRecord* plan, float* re, float* im, int32_t order,
-                      int32_t depth, float* work);
-
-// n/a consecutive a-point transforms into one of n points, in place, with the
-// n/4 combine twiddles for n; strip <= a < n, all powers of two. One function
-// serves every column.
-void SplitRadix2Combine(float* re, float* im, int32_t n, int32_t a, const float* combine,
-                        int32_t strip);
-
 }  // namespace column0

@@ -17,24 +17,24 @@ using Quad = CpxOf<F4>;
 
 // Floats i to i + 3 of split arrays.
 inline Quad LoadQuad(const float* re, const float* im, int64_t i) {
-  return {F4(_mm_loadu_ps(re + i)), F4(_mm_loadu_ps(im + i))};
+  return {_mm_loadu_ps(re + i), _mm_loadu_ps(im + i)};
 }
 
 inline void StoreQuad(float* re, float* im, int64_t i, Quad v) {
-  _mm_storeu_ps(re + i, __m128(v.re));
-  _mm_storeu_ps(im + i, __m128(v.im));
+  _mm_storeu_ps(re + i, v.re);
+  _mm_storeu_ps(im + i, v.im);
 }
 
 // Complex values p[0..3] of an interleaved array.
 inline Quad LoadQuad(const float* p) {
   const __m128 lo = _mm_loadu_ps(p), hi = _mm_loadu_ps(p + 4);
-  return {F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
-          F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
+  return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)),
+          _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
 }
 
 inline void StoreQuad(float* p, Quad v) {
-  _mm_storeu_ps(p, _mm_unpacklo_ps(__m128(v.re), __m128(v.im)));
-  _mm_storeu_ps(p + 4, _mm_unpackhi_ps(__m128(v.re), __m128(v.im)));
+  _mm_storeu_ps(p, _mm_unpacklo_ps(v.re, v.im));
+  _mm_storeu_ps(p + 4, _mm_unpackhi_ps(v.re, v.im));
 }
 
 // Values i to i + 3 of either layout, for code written once over both.
@@ -45,8 +45,7 @@ inline void StoreQuad(InterleavedArray x, int64_t i, Quad v) { StoreQuad(x.data 
 
 // Lane l of v to complex value `at` of interleaved array l, and back.
 inline void StoreLanes(Quad v, float* const arrays[4], int32_t at) {
-  const __m128 lo = _mm_unpacklo_ps(__m128(v.re), __m128(v.im)),
-               hi = _mm_unpackhi_ps(__m128(v.re), __m128(v.im));
+  const __m128 lo = _mm_unpacklo_ps(v.re, v.im), hi = _mm_unpackhi_ps(v.re, v.im);
   _mm_storel_pi(reinterpret_cast<__m64*>(arrays[0] + 2 * at), lo);
   _mm_storeh_pi(reinterpret_cast<__m64*>(arrays[1] + 2 * at), lo);
   _mm_storel_pi(reinterpret_cast<__m64*>(arrays[2] + 2 * at), hi);
@@ -60,20 +59,18 @@ inline Quad LoadLanes(float* const arrays[4], int32_t at) {
   const __m128 hi = _mm_loadh_pi(
       _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(arrays[2] + 2 * at)),
       reinterpret_cast<const __m64*>(arrays[3] + 2 * at));
-  return {F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
-          F4(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)))};
-}
-
-inline void Transpose4(F4& a, F4& b, F4& c, F4& d) {
-  const __m128 ab0 = _mm_unpacklo_ps(__m128(a), __m128(b)),
-               ab1 = _mm_unpackhi_ps(__m128(a), __m128(b));
-  const __m128 cd0 = _mm_unpacklo_ps(__m128(c), __m128(d)),
-               cd1 = _mm_unpackhi_ps(__m128(c), __m128(d));
-  a = F4(_mm_movelh_ps(ab0, cd0)), b = F4(_mm_movehl_ps(cd0, ab0));
-  c = F4(_mm_movelh_ps(ab1, cd1)), d = F4(_mm_movehl_ps(cd1, ab1));
+  return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)),
+          _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
 }
 
 // Register k's lane l becomes register l's lane k, in both arrays.
+inline void Transpose4(F4& a, F4& b, F4& c, F4& d) {
+  const __m128 ab0 = _mm_unpacklo_ps(a, b), ab1 = _mm_unpackhi_ps(a, b);
+  const __m128 cd0 = _mm_unpacklo_ps(c, d), cd1 = _mm_unpackhi_ps(c, d);
+  a = _mm_movelh_ps(ab0, cd0), b = _mm_movehl_ps(cd0, ab0);
+  c = _mm_movelh_ps(ab1, cd1), d = _mm_movehl_ps(cd1, ab1);
+}
+
 inline void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
   Transpose4(a.re, b.re, c.re, d.re);
   Transpose4(a.im, b.im, c.im, d.im);
@@ -101,8 +98,8 @@ inline QuadTwiddle GatherTwiddle(const float* w, int32_t t0, int32_t step, int32
   const __m128 p23 =
       _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(e + 2 * stride)),
                    reinterpret_cast<const __m64*>(e + 3 * stride));
-  return {F4(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0))),
-          F4(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)))};
+  return {_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)),
+          _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1))};
 }
 
 inline StageTwiddles GatherStage(const float* w, int32_t t0, int32_t step) {
@@ -114,7 +111,7 @@ inline StageTwiddles GatherStage(const float* w, int32_t t0, int32_t step) {
 inline StageTwiddles BroadcastStage(const float* w, int32_t t) {
   const float* e = w + 6 * t;
   auto pair = [e](int32_t p) {
-    return QuadTwiddle{F4(_mm_set1_ps(e[2 * p])), F4(_mm_set1_ps(e[2 * p + 1]))};
+    return QuadTwiddle{_mm_set1_ps(e[2 * p]), _mm_set1_ps(e[2 * p + 1])};
   };
   return {pair(0), pair(1), pair(2)};
 }
@@ -125,7 +122,7 @@ template <typename Dir, bool KeepFirstLane>
 [[gnu::always_inline]] inline Quad MulKeepingFirst(Quad x, const QuadTwiddle& w) {
   const Quad p = Dir::Mul(x, w.c, w.s);
   if constexpr (KeepFirstLane) {
-    return {F4(_mm_move_ss(__m128(p.re), __m128(x.re))), F4(_mm_move_ss(__m128(p.im), __m128(x.im)))};
+    return {_mm_move_ss(p.re, x.re), _mm_move_ss(p.im, x.im)};
   }
   return p;
 }

@@ -29,6 +29,9 @@ constexpr int32_t Log2(int32_t n) { return __builtin_ctz(static_cast<uint32_t>(n
 
 constexpr bool Odd(int32_t n) { return (Log2(n) & 1) != 0; }
 
+// The lane layout's slots repeat n/2 further on for odd m.
+constexpr int32_t Halves(int32_t n) { return Odd(n) ? 2 : 1; }
+
 struct LaneLayout {
   explicit LaneLayout(int32_t n)
       : lowStride(Odd(n) ? n / 8 : n / 4),
@@ -65,8 +68,8 @@ constexpr auto kReverseSlots = [] {
                                                     const LaneLayout& layout) {
   const int32_t shift = column0::kLargestSingleRunOrder - Log2(n);
   const int64_t q = n / 4, s = layout.lowStride;
-  const int32_t halves = layout.topMask != 0 ? 2 : 1, perHalf = n / 16 / halves;
-  for (int32_t half = 0; half < halves; ++half) {
+  const int32_t perHalf = n / 16 / Halves(n);
+  for (int32_t half = 0; half < Halves(n); ++half) {
     float* r = re + half * (n / 2);
     float* i = im + half * (n / 2);
     for (int32_t c = 0; c < perHalf; ++c, r += 4, i += 4) {
@@ -105,8 +108,7 @@ template <bool Multiplied>
 [[gnu::always_inline]] inline void LanePosition(float* re, float* im, int32_t n, int32_t span,
                                                 const StageTwiddles& w, const LaneLayout& layout,
                                                 int32_t at) {
-  const int32_t tops = layout.topMask != 0 ? 2 : 1;
-  for (int32_t t = 0; t < tops; ++t) {
+  for (int32_t t = 0; t < Halves(n); ++t) {
     float* r = re + at + t * (n / 2);
     float* i = im + at + t * (n / 2);
     for (int32_t g = 0; g < layout.lowStride; g += span) {

@@ -38,10 +38,6 @@ void ScalarRadix4Passes(float* data, int32_t n, const float* twiddles) {
   for (; span <= n; span *= 4) Radix4Stage<Dir>(x, n, span, twiddles);
 }
 
-// From 16 values on, the same stages four positions at a time: each SSE2
-// lane does the scalar form's operations in the same order, so the results
-// are its bits.
-
 inline F4 Blend(__m128 keep, F4 a, F4 b) {
   return _mm_or_ps(_mm_and_ps(keep, a), _mm_andnot_ps(keep, b));
 }
@@ -109,7 +105,8 @@ template <typename Dir, bool First>
   }
 }
 
-// A radix-4 stage of span >= 16, positions j to j + 3 of every group at once.
+// A whole radix-4 stage of span >= 16, four positions at a time; position 0
+// of every group is not multiplied.
 template <typename Dir>
 [[gnu::always_inline]] inline void QuadStage(float* data, int32_t n, int32_t span,
                                              const float* twiddles) {

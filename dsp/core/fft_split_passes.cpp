@@ -1,5 +1,7 @@
 // The radix-4 passes of 16 to 1024 points on split arrays, four butterflies
-// per step.
+// per step, read straight from the natural-order source. SplitRadix4Passes,
+// which wants its data bit-reversed in place, still serves the rows and
+// blocks of orders 11 and up.
 //
 // Point p of a pass (an index into the bit-reversed array) has the bits
 // p[m-1] .. p[0], m = log2 n; the radix-4 stage of span 4^s combines over
@@ -183,9 +185,10 @@ template <bool First>
   }
 }
 
-// The whole passes from the lane layout (laneRe, laneIm, which may be the
-// destination) into natural order; each length has its own instance, so
-// that every stride and count is a constant.
+// The whole passes from the natural-order source through the lane layout
+// (laneRe, laneIm, which may be the destination) into natural order in the
+// destination; each length has its own instance, so that every stride and
+// count is a constant.
 template <int32_t N>
 void PassesOfLength(const float* srcRe, const float* srcIm, float* laneRe, float* laneIm,
                     float* dstRe, float* dstIm, const float* twiddles) {

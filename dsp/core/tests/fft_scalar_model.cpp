@@ -100,7 +100,9 @@ void Scale(const FftPlanRecord* plan, P* x, int64_t n) {
   for (int64_t i = 0; i < n; ++i) x[i] = {x[i].re * plan->scaleFactor, x[i].im * plan->scaleFactor};
 }
 
-// n/a transforms of a points into one of n: every butterfly multiplies.
+// n/a transforms of a points into one of n: every butterfly multiplies. The
+// library walks each pass in strips of positions; the butterflies of a pass
+// touch disjoint points, so this plain order gives the same bits.
 void Combine(P* x, int64_t n, int64_t a, const float* t) {
   for (int64_t sub = a; sub < n; sub *= 2) {
     const int64_t half = sub / 2, step = n / (2 * sub);

@@ -32,9 +32,10 @@ void BlocksCombined(const FftPlanRecord* plan, typename K::Array x, int32_t n) {
 
 // 2^order points into natural order and scaled: one run up to 1024 points,
 // above either a four-step level (depth: its nesting) or blocks combined.
+// Inlined, so that a row of a level makes no call through this dispatch.
 template <typename K>
-[[gnu::always_inline]] inline void WholeTransform(const FftPlanRecord* plan, typename K::Array x, int32_t order, int32_t depth,
-                    float* work) {
+[[gnu::always_inline]] inline void WholeTransform(const FftPlanRecord* plan, typename K::Array x,
+                                                  int32_t order, int32_t depth, float* work) {
   const int32_t n = int32_t{1} << order;
   if (order <= 10) {
     K::Passes(x, n, plan->twiddles);
@@ -62,6 +63,7 @@ void FourStep(const FftPlanRecord* plan, typename K::Array x, int32_t order, int
     WholeTransform<K>(plan, x.At(int64_t{r} * columns), columnOrder, depth + 1, work);
   }
 
+  // The work buffers are interleaved whatever the layout of x.
   constexpr auto columnPasses =
       std::is_same_v<Dir, Forward> ? column0::Radix4PassesForward : column0::Radix4PassesInverse;
   const float* cross = plan->crossTwiddles[depth];
@@ -72,7 +74,9 @@ void FourStep(const FftPlanRecord* plan, typename K::Array x, int32_t order, int
       StoreLanes(Dir::Mul(LoadQuad(x, int64_t{j} * columns + i), w.re, w.im), buffers, j);
     }
     for (float* buffer : buffers) columnPasses(buffer, rows, plan->columnTwiddles[depth]);
-    for (int32_t k = 0; k < rows; ++k) StoreQuad(x, int64_t{k} * columns + i, LoadLanes(buffers, k));
+    for (int32_t k = 0; k < rows; ++k) {
+      StoreQuad(x, int64_t{k} * columns + i, LoadLanes(buffers, k));
+    }
   }
 }
 

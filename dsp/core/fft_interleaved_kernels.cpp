@@ -129,7 +129,9 @@ template <typename D, int32_t FftPlanRecord::*Scaled>
 struct InterleavedKernels {
   using Array = InterleavedArray;
   using Dir = D;
-  static void Passes(InterleavedArray x, int32_t n, const float* w) { Radix4Passes<Dir>(x.data, n, w); }
+  static void Passes(InterleavedArray x, int32_t n, const float* w) {
+    Radix4Passes<Dir>(x.data, n, w);
+  }
   static void Scale(const FftPlanRecord* plan, InterleavedArray x, int32_t n) {
     if (plan->*Scaled != 0) column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, x.data, 2 * n);
   }

@@ -7,12 +7,10 @@
 
 namespace {
 
-constexpr int32_t kLargestSingleRunOrder = 10;
-
 int32_t Transform(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm,
                   const FftPlanRecord* plan, float* work) {
   const int32_t order = plan->order;
-  if (order > kLargestSingleRunOrder) {
+  if (order > column0::kLargestSingleRunOrder) {
     column0::SplitLargeFft(plan, srcRe, srcIm, dstRe, dstIm, order, work);
     return StatusOk;
   }

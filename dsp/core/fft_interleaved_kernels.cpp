@@ -3,8 +3,8 @@
 #include <emmintrin.h>
 
 #include "dsp/core/fft_butterflies.h"
+#include "dsp/core/fft_four_step.h"
 #include "dsp/core/fft_quads.h"
-#include "dsp/core/fft_tables.h"
 #include "dsp/core/vector_ops.h"
 
 namespace {
@@ -37,10 +37,6 @@ void ScalarRadix4Passes(float* data, int32_t n, const float* twiddles) {
   }
   for (; span <= n; span *= 4) Radix4Stage<Dir>(x, n, span, twiddles);
 }
-
-// From 16 values on, the same stages four positions at a time: each SSE2
-// lane does the scalar form's operations in the same order, so the results
-// are its bits.
 
 inline F4 Blend(__m128 keep, F4 a, F4 b) {
   return _mm_or_ps(_mm_and_ps(keep, a), _mm_andnot_ps(keep, b));
@@ -92,8 +88,11 @@ void FirstStages(float* data, int32_t n, const float* twiddles) {
 }
 
 // A radix-4 stage of span >= 16, positions j to j + 3 of every group at once.
+// Inlined by force, as the inliner leaves these hot loops apart beside the
+// four-step driver.
 template <typename Dir, bool First>
-void QuadPositions(float* data, int32_t n, int32_t span, const float* twiddles, int32_t j) {
+[[gnu::always_inline]] inline void QuadPositions(float* data, int32_t n, int32_t span,
+                                                 const float* twiddles, int32_t j) {
   const int32_t quarter = span / 4;
   const StageTwiddles w = GatherStage(twiddles, j * (n / span), n / span);
   for (int32_t group = 0; group < n; group += span) {
@@ -106,9 +105,11 @@ void QuadPositions(float* data, int32_t n, int32_t span, const float* twiddles, 
   }
 }
 
-// A radix-4 stage of span >= 16, positions j to j + 3 of every group at once.
+// A whole radix-4 stage of span >= 16, four positions at a time; position 0
+// of every group is not multiplied.
 template <typename Dir>
-void QuadStage(float* data, int32_t n, int32_t span, const float* twiddles) {
+[[gnu::always_inline]] inline void QuadStage(float* data, int32_t n, int32_t span,
+                                             const float* twiddles) {
   QuadPositions<Dir, true>(data, n, span, twiddles, 0);
   for (int32_t j = 4; j < span / 4; j += 4) QuadPositions<Dir, false>(data, n, span, twiddles, j);
 }
@@ -124,64 +125,19 @@ void Radix4Passes(float* data, int32_t n, const float* twiddles) {
   for (int32_t span = odd ? 32 : 64; span <= n; span *= 4) QuadStage<Dir>(data, n, span, twiddles);
 }
 
-struct ForwardKernels {
-  using Dir = Forward;
-  static int32_t Scaled(const FftPlanRecord* plan) { return plan->scaleForward; }
-  static void Passes(float* data, int32_t n, const float* w) { Radix4Passes<Forward>(data, n, w); }
+template <typename D, int32_t FftPlanRecord::*Scaled>
+struct InterleavedKernels {
+  using Array = InterleavedArray;
+  using Dir = D;
+  static void Passes(InterleavedArray x, int32_t n, const float* w) {
+    Radix4Passes<Dir>(x.data, n, w);
+  }
+  static void Scale(const FftPlanRecord* plan, InterleavedArray x, int32_t n) {
+    if (plan->*Scaled != 0) column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, x.data, 2 * n);
+  }
 };
-
-struct InverseKernels {
-  using Dir = Inverse;
-  static int32_t Scaled(const FftPlanRecord* plan) { return plan->scaleInverse; }
-  static void Passes(float* data, int32_t n, const float* w) { Radix4Passes<Inverse>(data, n, w); }
-};
-
-// 1024-value blocks, each scaled when the direction says so, then combined.
-template <typename K>
-void BlocksCombined(const FftPlanRecord* plan, float* data, int32_t n) {
-  for (int32_t block = 0; block < n; block += 1024) {
-    float* b = data + 2 * block;
-    K::Passes(b, 1024, plan->twiddles);
-    if (K::Scaled(plan) != 0) column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, b, 2048);
-  }
-  Radix2CombinePasses<typename K::Dir>(InterleavedArray{data}, n, 1024, plan->combineTwiddles, 256);
-}
-
-template <typename K>
-void FourStep(const FftPlanRecord* plan, float* data, int32_t order, int32_t depth, float* work) {
-  const int32_t a = column0::FourStepTable[order];
-  const int32_t rows = int32_t{1} << a;
-  const int32_t columnOrder = order - a;
-  const int32_t columns = int32_t{1} << columnOrder;
-
-  for (int32_t r = 0; r < rows; ++r) {
-    float* row = data + 2 * int64_t{r} * columns;
-    if (columnOrder <= 10) {
-      K::Passes(row, columns, plan->twiddles);
-      if (K::Scaled(plan) != 0) column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, row, 2 * columns);
-    } else if (column0::FourStepTable[columnOrder] != 0) {
-      FourStep<K>(plan, row, columnOrder, depth + 1, work);
-    } else {
-      BlocksCombined<K>(plan, row, columns);
-    }
-  }
-
-  // Columns four at a time: the four values of a row are one Quad, lane l
-  // going to work array l.
-  const float* cross = plan->crossTwiddles[depth];
-  float* const buffers[4] = {work, work + 2 * rows, work + 4 * rows, work + 6 * rows};
-  for (int32_t i = 0; i < columns; i += 4) {
-    for (int32_t j = 0; j < rows; ++j, cross += 8) {
-      const Quad w = LoadQuad(cross);
-      const Quad v = K::Dir::Mul(LoadQuad(data + 2 * (int64_t{j} * columns + i)), w.re, w.im);
-      StoreLanes(v, buffers, j);
-    }
-    for (int32_t l = 0; l < 4; ++l) K::Passes(buffers[l], rows, plan->columnTwiddles[depth]);
-    for (int32_t k = 0; k < rows; ++k) {
-      StoreQuad(data + 2 * (int64_t{k} * columns + i), LoadLanes(buffers, k));
-    }
-  }
-}
+using ForwardKernels = InterleavedKernels<Forward, &FftPlanRecord::scaleForward>;
+using InverseKernels = InterleavedKernels<Inverse, &FftPlanRecord::scaleInverse>;
 
 template <typename K>
 void LargeFft(const FftPlanRecord* plan, const float* src, float* dst, int32_t order, float* work) {
@@ -191,11 +147,7 @@ void LargeFft(const FftPlanRecord* plan, const float* src, float* dst, int32_t o
   } else {
     column0::BitReversePairsCopyCF32(src, dst, n, plan->bitReverseTable);
   }
-  if (column0::FourStepTable[order] != 0) {
-    FourStep<K>(plan, dst, order, 0, work);
-  } else {
-    BlocksCombined<K>(plan, dst, n);
-  }
+  WholeTransform<K>(plan, InterleavedArray{dst}, order, 0, work);
 }
 
 const Cpx* AsComplex(const float* p) { return reinterpret_cast<const Cpx*>(p); }
@@ -229,16 +181,6 @@ void LargeFftForward(const FftPlanRecord* plan, const float* src, float* dst, in
 void LargeFftInverse(const FftPlanRecord* plan, const float* src, float* dst, int32_t order,
                      float* work) {
   LargeFft<InverseKernels>(plan, src, dst, order, work);
-}
-
-void FourStepFftForward(const FftPlanRecord* plan, float* data, int32_t order, int32_t depth,
-                        float* work) {
-  FourStep<ForwardKernels>(plan, data, order, depth, work);
-}
-
-void FourStepFftInverse(const FftPlanRecord* plan, float* data, int32_t order, int32_t depth,
-                        float* work) {
-  FourStep<InverseKernels>(plan, data, order, depth, work);
 }
 
 void Radix2CombineForward(float* data, int32_t n, int32_t a, const float* combine, int32_t strip) {

@@ -32,12 +32,6 @@ void LargeFftForward(const FftPlanRecord* plan, const float* src, float* dst, in
 void LargeFftInverse(const FftPlanRecord* plan, const float* src, float* dst, int32_t order,
                      float* work);
 
-// One four-step level in place on bit-reversed data.
-void FourStepFftForward(const FftPlanRecord* plan, float* data, int32_t order, int32_t depth,
-                        float* work);
-void FourStepFftInverse(const FftPlanRecord* plan, float* data, int32_t order, int32_t depth,
-                        float* work);
-
 // n/a consecutive a-point transforms (natural order) into one n-point
 // transform, in place; combine holds the n/4 combine twiddles for n; n, a and
 // strip are powers of two with strip <= a < n (nothing happens for a >= n).

@@ -2,10 +2,8 @@
 
 #include <emmintrin.h>
 
-#include "dsp/core/fft_butterflies.h"
+#include "dsp/core/fft_four_step.h"
 #include "dsp/core/fft_quads.h"
-#include "dsp/core/fft_interleaved_kernels.h"
-#include "dsp/core/fft_tables.h"
 #include "dsp/core/vector_ops.h"
 
 namespace {
@@ -60,9 +58,8 @@ void Radix2Positions(float* re, float* im, int32_t n, const float* twiddles, int
   const int32_t half = n / 2, quarter = n / 4;
   const QuadTwiddle w = GatherTwiddle(twiddles, k, 1, 0);
   const Quad v0 = LoadQuad(re, im, half + k), v1 = LoadQuad(re, im, half + quarter + k);
-  Quad p0 = Forward::Mul(v0, w.c, w.s), p1 = Forward::Mul(v1, w.c, w.s);
-  if constexpr (First) p0 = FirstLaneOf(v0, p0), p1 = FirstLaneOf(v1, p1);
-  p1 = Forward::Rotate(p1);
+  const Quad p0 = MulKeepingFirst<Forward, First>(v0, w);
+  const Quad p1 = Forward::Rotate(MulKeepingFirst<Forward, First>(v1, w));
   const Quad u0 = LoadQuad(re, im, k), u1 = LoadQuad(re, im, quarter + k);
   StoreQuad(re, im, k, Add(u0, p0));
   StoreQuad(re, im, half + k, Sub(u0, p0));
@@ -104,20 +101,18 @@ void BitReverseGroups(const float* src, float* dst, int32_t n, const int32_t* ta
   } while (table[++at] != 0);
 }
 
-void ScaleSplit(const FftPlanRecord* plan, float* re, float* im, int32_t n) {
-  if (plan->scaleForward == 0) return;
-  column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, re, n);
-  column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, im, n);
-}
-
-// 1024-point blocks, each scaled, then combined into n points.
-void BlocksCombined(const FftPlanRecord* plan, float* re, float* im, int32_t n) {
-  for (int32_t block = 0; block < n; block += 1024) {
-    column0::SplitRadix4Passes(re + block, im + block, 1024, plan->twiddles);
-    ScaleSplit(plan, re + block, im + block, 1024);
+struct SplitForward {
+  using Array = SplitArray;
+  using Dir = Forward;
+  static void Passes(SplitArray x, int32_t n, const float* twiddles) {
+    column0::SplitRadix4Passes(x.re, x.im, n, twiddles);
   }
-  column0::SplitRadix2Combine(re, im, n, 1024, plan->combineTwiddles, 256);
-}
+  static void Scale(const FftPlanRecord* plan, SplitArray x, int32_t n) {
+    if (plan->scaleForward == 0) return;
+    column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, x.re, n);
+    column0::Vector::ScaleFloatsInPlace(plan->scaleFactor, x.im, n);
+  }
+};
 
 void BitReverseInto(const float* src, float* dst, int32_t n, const int32_t* table) {
   if (src == dst) {
@@ -147,7 +142,9 @@ void BitReversePairsInPlaceF32(float* data, int32_t n, const int32_t* table) {
   }
 }
 
-void SplitRadix4Passes(float* re, float* im, int32_t n, const float* twiddles) {
+// Flattened, as the stages are hot loops that the inliner left apart once
+// this file held the four-step driver too.
+[[gnu::flatten]] void SplitRadix4Passes(float* re, float* im, int32_t n, const float* twiddles) {
   Spans4And16(re, im, n, twiddles);
   for (int32_t span = 64; span <= n; span *= 4) Radix4StageQuads(re, im, n, span, twiddles);
   if ((__builtin_ctz(static_cast<uint32_t>(n)) & 1) != 0) Radix2Final(re, im, n, twiddles);
@@ -158,52 +155,7 @@ void SplitLargeFft(const FftPlanRecord* plan, const float* srcRe, const float* s
   const int32_t n = int32_t{1} << order;
   BitReverseInto(srcRe, dstRe, n, plan->bitReverseTable);
   BitReverseInto(srcIm, dstIm, n, plan->bitReverseTable);
-  if (FourStepTable[order] != 0) {
-    SplitFourStepFft(plan, dstRe, dstIm, order, 0, work);
-  } else {
-    BlocksCombined(plan, dstRe, dstIm, n);
-  }
-}
-
-void SplitFourStepFft(const FftPlanRecord* plan, float* re, float* im, int32_t order,
-                      int32_t depth, float* work) {
-  const int32_t a = FourStepTable[order];
-  const int32_t rows = int32_t{1} << a;
-  const int32_t columnOrder = order - a;
-  const int32_t columns = int32_t{1} << columnOrder;
-
-  // Rows: each sub-array holds one decimated sequence in bit-reversed order.
-  for (int32_t r = 0; r < rows; ++r) {
-    float* rowRe = re + int64_t{r} * columns;
-    float* rowIm = im + int64_t{r} * columns;
-    if (columnOrder <= 10) {
-      SplitRadix4Passes(rowRe, rowIm, columns, plan->twiddles);
-      ScaleSplit(plan, rowRe, rowIm, columns);
-    } else if (FourStepTable[columnOrder] != 0) {
-      SplitFourStepFft(plan, rowRe, rowIm, columnOrder, depth + 1, work);
-    } else {
-      BlocksCombined(plan, rowRe, rowIm, columns);
-    }
-  }
-
-  // Columns, four at a time through the work buffers: the four values of a
-  // row are one Quad, lane l going to work buffer l. The rows lie in
-  // bit-reversed order, so the column passes leave natural order.
-  const float* cross = plan->crossTwiddles[depth];
-  float* const buffers[4] = {work, work + 2 * rows, work + 4 * rows, work + 6 * rows};
-  for (int32_t i = 0; i < columns; i += 4) {
-    for (int32_t j = 0; j < rows; ++j, cross += 8) {
-      const Quad w = LoadQuad(cross);
-      StoreLanes(Forward::Mul(LoadQuad(re, im, int64_t{j} * columns + i), w.re, w.im), buffers, j);
-    }
-    for (float* buffer : buffers) Radix4PassesForward(buffer, rows, plan->columnTwiddles[depth]);
-    for (int32_t k = 0; k < rows; ++k) StoreQuad(re, im, int64_t{k} * columns + i, LoadLanes(buffers, k));
-  }
-}
-
-void SplitRadix2Combine(float* re, float* im, int32_t n, int32_t a, const float* combine,
-                        int32_t strip) {
-  Radix2CombinePasses<Forward>(SplitArray{re, im}, n, a, combine, strip);
+  WholeTransform<SplitForward>(plan, SplitArray{dstRe, dstIm}, order, 0, work);
 }
 
 }  // namespace column0

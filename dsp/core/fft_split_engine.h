@@ -10,6 +10,12 @@
 
 namespace column0 {
 
+// The longest transform done in one run from the natural-order source (its
+// lane layout and the in-place spare area are sized for it); longer ones go
+// through SplitLargeFft.
+inline constexpr int32_t kLargestSingleRunOrder = 10;
+inline constexpr int32_t kLargestSingleRunLength = int32_t{1} << kLargestSingleRunOrder;
+
 // One array into bit-reversed order by the BitReversePairTable for n; the
 // copy form wants src and dst apart.
 void BitReversePairsCopyF32(const float* src, float* dst, int32_t n, const int32_t* table);
@@ -22,8 +28,9 @@ void SplitRadix4Passes(float* re, float* im, int32_t n, const float* twiddles);
 
 // The bit reversal of both arrays into the destination and SplitRadix4Passes
 // on it, in one: the same operations on every value, and the source read
-// straight in bit-reversed order. n = 16..1024; each destination array either
-// is its source array or lies apart from both sources.
+// straight in bit-reversed order. n = 16..kLargestSingleRunLength; each
+// destination array either is its source array or lies apart from both
+// sources.
 void SplitRadix4PassesFromNatural(const float* srcRe, const float* srcIm, float* dstRe,
                                   float* dstIm, int32_t n, const float* twiddles);
 
@@ -32,15 +39,5 @@ void SplitRadix4PassesFromNatural(const float* srcRe, const float* srcIm, float*
 // scaling. work: plan->workBytes bytes at a 32-byte boundary (null when 0).
 void SplitLargeFft(const FftPlanRecord* plan, const float* srcRe, const float* srcIm,
                    float* dstRe, float* dstIm, int32_t order, float* work);
-
-// One four-step level in place on bit-reversed data.
-void SplitFourStepFft(const FftPlanRecord* plan, float* re, float* im, int32_t order,
-                      int32_t depth, float* work);
-
-// n/a consecutive a-point transforms into one of n points, in place, with the
-// n/4 combine twiddles for n; strip <= a < n, all powers of two. One function
-// serves every column.
-void SplitRadix2Combine(float* re, float* im, int32_t n, int32_t a, const float* combine,
-                        int32_t strip);
 
 }  // namespace column0

@@ -1,5 +1,7 @@
 // The radix-4 passes of 16 to 1024 points on split arrays, four butterflies
-// per step.
+// per step, read straight from the natural-order source. SplitRadix4Passes,
+// which wants its data bit-reversed in place, still serves the rows and
+// blocks of orders 11 and up.
 //
 // Point p of a pass (an index into the bit-reversed array) has the bits
 // p[m-1] .. p[0], m = log2 n; the radix-4 stage of span 4^s combines over
@@ -29,6 +31,9 @@ constexpr int32_t Log2(int32_t n) { return __builtin_ctz(static_cast<uint32_t>(n
 
 constexpr bool Odd(int32_t n) { return (Log2(n) & 1) != 0; }
 
+// The lane layout's slots repeat n/2 further on for odd m.
+constexpr int32_t Halves(int32_t n) { return Odd(n) ? 2 : 1; }
+
 struct LaneLayout {
   explicit LaneLayout(int32_t n)
       : lowStride(Odd(n) ? n / 8 : n / 4),
@@ -43,12 +48,14 @@ struct LaneLayout {
   int32_t topMask;
 };
 
-// The reversal of 6 bits.
-constexpr auto kReverse6 = [] {
-  std::array<int8_t, 64> r{};
-  for (int32_t k = 0; k < 64; ++k) {
-    for (int32_t bit = 0; bit < 6; ++bit) {
-      r[size_t(k)] = int8_t(r[size_t(k)] | ((k >> bit) & 1) << (5 - bit));
+// The reversal of the m - 4 bits of Span4FromNatural's c at the longest
+// length; shorter lengths shift it down.
+constexpr int32_t kSlotBits = column0::kLargestSingleRunOrder - 4;
+constexpr auto kReverseSlots = [] {
+  std::array<int8_t, 1 << kSlotBits> r{};
+  for (int32_t k = 0; k < (1 << kSlotBits); ++k) {
+    for (int32_t bit = 0; bit < kSlotBits; ++bit) {
+      r[size_t(k)] = int8_t(r[size_t(k)] | ((k >> bit) & 1) << (kSlotBits - 1 - bit));
     }
   }
   return r;
@@ -61,14 +68,14 @@ constexpr auto kReverse6 = [] {
 [[gnu::always_inline]] inline void Span4FromNatural(const float* srcRe, const float* srcIm,
                                                     float* re, float* im, int32_t n,
                                                     const LaneLayout& layout) {
-  const int32_t shift = 10 - Log2(n);
+  const int32_t shift = column0::kLargestSingleRunOrder - Log2(n);
   const int64_t q = n / 4, s = layout.lowStride;
-  const int32_t halves = layout.topMask != 0 ? 2 : 1, perHalf = n / 16 / halves;
-  for (int32_t half = 0; half < halves; ++half) {
+  const int32_t perHalf = n / 16 / Halves(n);
+  for (int32_t half = 0; half < Halves(n); ++half) {
     float* r = re + half * (n / 2);
     float* i = im + half * (n / 2);
     for (int32_t c = 0; c < perHalf; ++c, r += 4, i += 4) {
-      const int64_t from = 4 * (kReverse6[size_t(half * perHalf + c)] >> shift);
+      const int64_t from = 4 * (kReverseSlots[size_t(half * perHalf + c)] >> shift);
       const float* sr = srcRe + from;
       const float* si = srcIm + from;
       Quad x0 = LoadQuad(sr, si, 0), x1 = LoadQuad(sr, si, 2 * q);
@@ -103,8 +110,7 @@ template <bool Multiplied>
 [[gnu::always_inline]] inline void LanePosition(float* re, float* im, int32_t n, int32_t span,
                                                 const StageTwiddles& w, const LaneLayout& layout,
                                                 int32_t at) {
-  const int32_t tops = layout.topMask != 0 ? 2 : 1;
-  for (int32_t t = 0; t < tops; ++t) {
+  for (int32_t t = 0; t < Halves(n); ++t) {
     float* r = re + at + t * (n / 2);
     float* i = im + at + t * (n / 2);
     for (int32_t g = 0; g < layout.lowStride; g += span) {
@@ -158,9 +164,7 @@ template <bool First>
   // fewer registers live.
   auto multiply = [&](int32_t pair, Quad& x, Quad& y) {
     const QuadTwiddle w = GatherTwiddle(twiddles, 2 * i, 2, pair);
-    Quad px = Forward::Mul(x, w.c, w.s), py = Forward::Mul(y, w.c, w.s);
-    if constexpr (First) px = FirstLaneOf(x, px), py = FirstLaneOf(y, py);
-    x = px, y = py;
+    x = MulKeepingFirst<Forward, First>(x, w), y = MulKeepingFirst<Forward, First>(y, w);
   };
   multiply(1, a[4], a[5]);
   multiply(0, a[2], a[3]);
@@ -169,10 +173,10 @@ template <bool First>
   Radix4Combine<Forward>(a[1], a[5], a[3], a[7]);
   const QuadTwiddle low = GatherTwiddle(twiddles, i, 1, 0),
                     high = GatherTwiddle(twiddles, e + i, 1, 0);
-  Quad v0 = Forward::Mul(a[1], low.c, low.s), v2 = Forward::Mul(a[3], low.c, low.s);
-  if constexpr (First) v0 = FirstLaneOf(a[1], v0), v2 = FirstLaneOf(a[3], v2);
-  const Quad v[4] = {v0, Forward::Mul(a[5], high.c, high.s), Forward::Rotate(v2),
-                     Forward::Rotate(Forward::Mul(a[7], high.c, high.s))};
+  const Quad v[4] = {MulKeepingFirst<Forward, First>(a[1], low),
+                     MulKeepingFirst<Forward, false>(a[5], high),
+                     Forward::Rotate(MulKeepingFirst<Forward, First>(a[3], low)),
+                     Forward::Rotate(MulKeepingFirst<Forward, false>(a[7], high))};
   const Quad y[4] = {a[0], a[4], a[2], a[6]};
 #pragma GCC unroll 4
   for (int32_t k = 0; k < 4; ++k) {
@@ -181,9 +185,10 @@ template <bool First>
   }
 }
 
-// The whole passes from the lane layout (laneRe, laneIm, which may be the
-// destination) into natural order; each length has its own instance, so
-// that every stride and count is a constant.
+// The whole passes from the natural-order source through the lane layout
+// (laneRe, laneIm, which may be the destination) into natural order in the
+// destination; each length has its own instance, so that every stride and
+// count is a constant.
 template <int32_t N>
 void PassesOfLength(const float* srcRe, const float* srcIm, float* laneRe, float* laneIm,
                     float* dstRe, float* dstIm, const float* twiddles) {
@@ -208,6 +213,7 @@ void PassesOfLength(const float* srcRe, const float* srcIm, float* laneRe, float
 // A direct call per length: the effect's path makes no indirect call.
 void PassesFromNatural(const float* srcRe, const float* srcIm, float* laneRe, float* laneIm,
                        float* dstRe, float* dstIm, int32_t n, const float* twiddles) {
+  static_assert(column0::kLargestSingleRunLength == 1024, "a case for every length");
   switch (n) {
     case 16: return PassesOfLength<16>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
     case 32: return PassesOfLength<32>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
@@ -215,15 +221,16 @@ void PassesFromNatural(const float* srcRe, const float* srcIm, float* laneRe, fl
     case 128: return PassesOfLength<128>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
     case 256: return PassesOfLength<256>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
     case 512: return PassesOfLength<512>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
-    default: return PassesOfLength<1024>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
+    case 1024: return PassesOfLength<1024>(srcRe, srcIm, laneRe, laneIm, dstRe, dstIm, twiddles);
   }
+  __builtin_unreachable();
 }
 
 // An array transformed in place keeps its lane layout in a spare area, as
 // the source points are read in another order than the layout is written.
 [[gnu::noinline]] void PassesThroughSpare(const float* srcRe, const float* srcIm, float* dstRe,
                                           float* dstIm, int32_t n, const float* twiddles) {
-  alignas(16) float spare[2][1024];
+  alignas(16) float spare[2][column0::kLargestSingleRunLength];
   PassesFromNatural(srcRe, srcIm, srcRe == dstRe ? spare[0] : dstRe,
                     srcIm == dstIm ? spare[1] : dstIm, dstRe, dstIm, n, twiddles);
 }

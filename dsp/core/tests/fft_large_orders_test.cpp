@@ -84,7 +84,8 @@ TEST_P(LargeOrderBits, MatchesTheScalarModel) {
                         Kind::kSubnormal};
   const Kind kind = kinds[order - 23];
   const fft_forward_bits::Layout layout = fft_forward_bits::kLayouts[order % 6];
-  const int32_t scaled = order % 2;
+  // Not order % 2, which would tie the scaling to the layout's parity.
+  const int32_t scaled = (order / 2) % 2;
   FftPlanRecord* plan = nullptr;
   ASSERT_EQ(column0::ComplexFftCreate(&plan, order, scaled != 0 ? FftScaleForward : FftScaleNone, 0),
             StatusOk);

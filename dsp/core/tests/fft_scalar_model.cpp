@@ -29,6 +29,20 @@ void Butterfly(P& x0, P& x1, P& x2, P& x3) {
   x3 = {b.re - d.im, b.im + d.re};
 }
 
+// The radix-2 butterflies of eight points, sum[k] = u[k] + v[k] w8^k and
+// difference[k] = u[k] - v[k] w8^k, k = 0..3, with g = cos(pi/4) and h =
+// -sin(pi/4) as stored; the outputs may be the inputs.
+void EightPoint(const P* u, const P* v, float g, float h, P* sum, P* difference) {
+  const P t[4] = {v[0],
+                  {(v[1].re + v[1].im) * g, (v[1].im - v[1].re) * g},
+                  Rotate(v[2]),
+                  {(v[3].re - v[3].im) * h, (v[3].re + v[3].im) * h}};
+  for (int32_t k = 0; k < 4; ++k) {
+    const P a = u[k];
+    sum[k] = Add(a, t[k]), difference[k] = Sub(a, t[k]);
+  }
+}
+
 // Radix-4 stage of span `span` over n points with the Radix4Twiddles w for n.
 void Radix4Stage(P* x, int64_t n, int64_t span, const float* w) {
   const int64_t q = span / 4;
@@ -75,17 +89,7 @@ void InterleavedPasses(P* x, int64_t n, const float* w) {
   int64_t span = 16;
   if ((std::countr_zero(uint64_t(n)) & 1) != 0) {
     const float g = w[6 * (n / 8)], h = w[6 * (n / 8) + 1];
-    for (P* u = x; u < x + n; u += 8) {
-      P* v = u + 4;
-      const P t[4] = {v[0],
-                      {(v[1].re + v[1].im) * g, (v[1].im - v[1].re) * g},
-                      Rotate(v[2]),
-                      {(v[3].re - v[3].im) * h, (v[3].re + v[3].im) * h}};
-      for (int32_t k = 0; k < 4; ++k) {
-        const P a = u[k];
-        u[k] = Add(a, t[k]), v[k] = Sub(a, t[k]);
-      }
-    }
+    for (P* u = x; u < x + n; u += 8) EightPoint(u, u + 4, g, h, u, u + 4);
     span = 32;
   }
   for (; span <= n; span *= 4) Radix4Stage(x, n, span, w);
@@ -96,7 +100,9 @@ void Scale(const FftPlanRecord* plan, P* x, int64_t n) {
   for (int64_t i = 0; i < n; ++i) x[i] = {x[i].re * plan->scaleFactor, x[i].im * plan->scaleFactor};
 }
 
-// n/a transforms of a points into one of n: every butterfly multiplies.
+// n/a transforms of a points into one of n: every butterfly multiplies. The
+// library walks each pass in strips of positions; the butterflies of a pass
+// touch disjoint points, so this plain order gives the same bits.
 void Combine(P* x, int64_t n, int64_t a, const float* t) {
   for (int64_t sub = a; sub < n; sub *= 2) {
     const int64_t half = sub / 2, step = n / (2 * sub);
@@ -174,11 +180,7 @@ void Small(const FftPlanRecord* plan, const P* x, P* y) {
       P e[4], o[4];
       FourPoint(plan, x[0], x[2], x[4], x[6], e);
       FourPoint(plan, x[1], x[3], x[5], x[7], o);
-      const P t[4] = {o[0],
-                      {(o[1].re + o[1].im) * c, (o[1].im - o[1].re) * c},
-                      Rotate(o[2]),
-                      {(o[3].re - o[3].im) * minusC, (o[3].re + o[3].im) * minusC}};
-      for (int32_t k = 0; k < 4; ++k) y[k] = Add(e[k], t[k]), y[k + 4] = Sub(e[k], t[k]);
+      EightPoint(e, o, c, minusC, y, y + 4);
     }
   }
 }
